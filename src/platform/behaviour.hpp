@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/call_table.hpp"
+#include "platform/component.hpp"
+#include "platform/routine.hpp"
+
+namespace qp {
+
+class Collider;
+struct Collision;
+struct PointerEvent;
+
+// Game code attached to a scene object. The scene calls awake when the object is loaded (or
+// first activated), start once before the first update, update every frame, and nothing at
+// all while the object is inactive or the behaviour disabled.
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    virtual void onPointerDown(const PointerEvent& /*event*/) {}
+    virtual void onPointerDrag(const PointerEvent& /*event*/) {}
+    virtual void onPointerUp(const PointerEvent& /*event*/) {}
+
+    // The methods this class can be called by name.
+    virtual const CallTable& callTable() const;
+    // Calls one of this behaviour's methods by name; an unknown name is logged and ignored.
+    bool callByName(std::string_view method, const CallArg& arg = {});
+
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+    void invoke(std::string_view method, float delaySeconds);
+    void cancelInvoke();
+
+private:
+    friend class Scene;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // onEnable has run and onDisable not since
+};
+
+}  // namespace qp

@@ -1,0 +1,91 @@
+#include "platform/engine.hpp"
+
+#include <algorithm>
+
+#include "platform/ads.hpp"
+#include "platform/audio_system.hpp"
+#include "platform/delayed_calls.hpp"
+#include "platform/device.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/random.hpp"
+#include "platform/resources.hpp"
+#include "platform/routine_scheduler.hpp"
+#include "platform/scene.hpp"
+#include "platform/settings_store.hpp"
+#include "platform/tween_service.hpp"
+#include "platform/ui_system.hpp"
+
+namespace qp {
+
+Engine::Engine(EngineConfig config)
+    : random_(std::make_unique<Random>(config.seed)),
+      resources_(std::make_unique<Resources>(config.assets)),
+      settings_(config.storeFile.empty() ? SettingsStore::openInMemory()
+                                         : SettingsStore::open(config.storeFile)),
+      input_(std::make_unique<Input>()),
+      routines_(std::make_unique<RoutineScheduler>(clock_)),
+      delayedCalls_(std::make_unique<DelayedCalls>(clock_)),
+      audio_(std::make_unique<AudioSystem>(*this)),
+      device_(std::make_unique<Device>(*this)),
+      ads_(std::make_unique<AdsProvider>(*this)),
+      scene_(std::make_unique<Scene>(*this)),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      ui_(std::make_unique<UiSystem>(*this)),
+      tweens_(std::make_unique<TweenService>(*this)) {}
+
+// The scene goes first: its behaviours' onDestroy may still reach every service.
+Engine::~Engine() { scene_.reset(); }
+
+void Engine::registerScene(std::string name, std::function<void(Scene&)> build) {
+    scenes_[std::move(name)] = std::move(build);
+}
+
+void Engine::loadScene(std::string_view name) { pendingScene_ = std::string(name); }
+
+void Engine::loadSceneNow(std::string_view name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        log::error("there is no scene named \"{}\"", name);
+        return;
+    }
+    sceneName_ = it->first;
+    scene_->load(it->second);
+}
+
+void Engine::stepPhysics() {
+    physicsDebt_ += clock_.deltaTime;
+    // A small tolerance keeps a frame of exactly one step from losing it to rounding.
+    while (physicsDebt_ >= Clock::kFixedStep - 1e-6) {
+        physicsDebt_ -= Clock::kFixedStep;
+        physics_->step(Clock::kFixedStep);
+    }
+}
+
+void Engine::tick(double realSeconds) {
+    const double frame = std::clamp(realSeconds, 0.0, Clock::kMaxFrame);
+    ++clock_.frameCount;
+    clock_.unscaledDeltaTime = static_cast<float>(frame);
+    clock_.deltaTime = static_cast<float>(frame * clock_.timeScale);
+    clock_.realTime += frame;
+    clock_.time += frame * clock_.timeScale;
+
+    stepPhysics();
+    ui_->processPointer();
+    scene_->runStarts();
+    scene_->runUpdates();
+    routines_->resumeDue();
+    delayedCalls_->runDue();
+    tweens_->advance();
+    if (renderer_) renderer_->render(*this);
+    routines_->resumeEndOfFrame();
+    scene_->applyDestruction();
+    input_->endFrame();
+    if (!pendingScene_.empty()) {
+        const std::string next = std::exchange(pendingScene_, {});
+        loadSceneNow(next);
+    }
+}
+
+}  // namespace qp

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.hpp"
+
+namespace qp {
+
+class AdsProvider;
+class AudioSystem;
+class DelayedCalls;
+class Engine;
+class Device;
+class Input;
+class PhysicsWorld;
+class Random;
+class Resources;
+class RoutineScheduler;
+class Scene;
+class SettingsStore;
+class TweenService;
+class UiSystem;
+
+struct EngineConfig {
+    std::filesystem::path assets;
+    // Empty: the store lives in memory only (tests).
+    std::filesystem::path storeFile;
+    std::uint32_t seed = 1;
+};
+
+// Draws a frame; the window and the offscreen renderer are two of these.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void render(Engine& engine) = 0;
+};
+
+// The platform core: owns the services and runs the frame in one fixed order:
+//   1. input (fed by the front end before tick)
+//   2. fixed physics steps of 0.02 s game time, each followed by its contact events
+//   3. pointer and UI events
+//   4. start, then update
+//   5. routines and delayed calls that fell due
+//   6. tweens
+//   7. render
+//   8. end-of-frame routines
+//   9. destruction, then a pending scene load
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scene& scene() { return *scene_; }
+    RoutineScheduler& routines() { return *routines_; }
+    DelayedCalls& delayedCalls() { return *delayedCalls_; }
+    Random& random() { return *random_; }
+    Resources& resources() { return *resources_; }
+    SettingsStore& settings() { return *settings_; }
+    TweenService& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Input& input() { return *input_; }
+    UiSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
+    Device& device() { return *device_; }
+    AdsProvider& ads() { return *ads_; }
+
+    void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+    void registerScene(std::string name, std::function<void(Scene&)> build);
+    // Applied at the end of the frame, so that the frame that asked finishes on the old scene.
+    void loadScene(std::string_view name);
+    // Loads a registered scene at once; for start-up, outside any frame.
+    void loadSceneNow(std::string_view name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    void tick(double realSeconds);
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    void stepPhysics();
+
+    Clock clock_;
+    double physicsDebt_ = 0;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<DelayedCalls> delayedCalls_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<AdsProvider> ads_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<TweenService> tweens_;
+    FrameRenderer* renderer_ = nullptr;
+    std::map<std::string, std::function<void(Scene&)>, std::less<>> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace qp

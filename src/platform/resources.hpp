@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace qp {
+
+// Game resources by the exact names the game uses ("Bubble Data Level", "candy (3)"), found
+// in the assets folder: texts in texts/NAME.txt, sprites in sprites/NAME.svg, sounds in
+// sounds/NAME.ogg.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    // The whole text, or nothing (logged) when there is no such resource.
+    std::optional<std::string> text(std::string_view name);
+    bool hasSprite(std::string_view name) const;
+    std::filesystem::path spritePath(std::string_view name) const;
+    std::filesystem::path soundPath(std::string_view name) const;
+
+private:
+    std::filesystem::path root_;
+    std::unordered_map<std::string, std::string> texts_;
+};
+
+}  // namespace qp
