@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <variant>
 
+#include "platform/game_object.hpp"
 #include "platform/ref.hpp"
 
 namespace qp {
 
 class Behaviour;
-class GameObject;
 
 // The argument of a call made by name: none, a whole number, or a scene object, the three
 // forms that button bindings, delayed calls and tween completions pass.

@@ -1,0 +1,131 @@
+#include "app/script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+namespace qp::app {
+
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+// Splits off the first word; `rest` keeps the remainder, trimmed.
+std::string_view firstWord(std::string_view line, std::string_view& rest) {
+    const auto space = line.find_first_of(" \t");
+    if (space == std::string_view::npos) {
+        rest = {};
+        return line;
+    }
+    rest = trim(line.substr(space));
+    return line.substr(0, space);
+}
+
+std::optional<double> number(std::string_view s) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<std::pair<float, float>> point(std::string_view args) {
+    std::string_view rest;
+    const std::string_view xs = firstWord(args, rest);
+    std::string_view extra;
+    const std::string_view ys = firstWord(rest, extra);
+    const auto x = number(xs), y = number(ys);
+    if (!x || !y || !extra.empty()) return std::nullopt;
+    return std::pair{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+struct LineResult {
+    std::optional<ScriptAction> action;
+    std::string error;
+};
+
+LineResult storeLine(Kind kind, std::string_view args) {
+    std::string_view value;
+    const std::string_view key = firstWord(args, value);
+    if (key.empty()) return {{}, "a store line needs a key and a value"};
+    if (kind == Kind::StoreInt) {
+        int v = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (value.empty() || ec != std::errc{} || end != value.data() + value.size())
+            return {{}, "store-int needs a whole number that fits 32 bits"};
+    }
+    if (kind == Kind::StoreFloat && !number(value)) return {{}, "store-float needs a number"};
+    ScriptAction a;
+    a.kind = kind;
+    a.text = std::string(key);
+    a.value = std::string(value);
+    return {a, {}};
+}
+
+LineResult parseLine(std::string_view line) {
+    std::string_view args;
+    const std::string_view verb = firstWord(line, args);
+    ScriptAction a;
+    if (verb == "wait") {
+        const auto s = number(args);
+        if (!s || *s < 0) return {{}, "wait needs a number of seconds, 0 or more"};
+        a.seconds = *s;
+        return {a, {}};
+    }
+    if (verb == "pointer-down" || verb == "pointer-move") {
+        const auto p = point(args);
+        if (!p) return {{}, std::string(verb) + " needs two numbers: X Y"};
+        a.kind = verb == "pointer-down" ? Kind::PointerDown : Kind::PointerMove;
+        a.x = p->first;
+        a.y = p->second;
+        return {a, {}};
+    }
+    if (verb == "pointer-up" || verb == "key") {
+        if (verb == "key" && args != "back") return {{}, "the only key is: key back"};
+        if (verb == "pointer-up" && !args.empty()) return {{}, "pointer-up takes nothing"};
+        a.kind = verb == "key" ? Kind::KeyBack : Kind::PointerUp;
+        return {a, {}};
+    }
+    if (verb == "press" || verb == "screenshot" || verb == "dump") {
+        if (args.empty()) return {{}, std::string(verb) + " needs a name"};
+        a.kind = verb == "press" ? Kind::Press : verb == "dump" ? Kind::Dump : Kind::Screenshot;
+        a.text = std::string(args);
+        return {a, {}};
+    }
+    if (verb == "store-int") return storeLine(Kind::StoreInt, args);
+    if (verb == "store-float") return storeLine(Kind::StoreFloat, args);
+    if (verb == "store-string") return storeLine(Kind::StoreString, args);
+    return {{}, "unknown action \"" + std::string(verb) + "\""};
+}
+
+bool isStore(Kind k) { return k == Kind::StoreInt || k == Kind::StoreFloat || k == Kind::StoreString; }
+
+}  // namespace
+
+std::variant<Script, ScriptError> parseScript(std::string_view text) {
+    Script script;
+    bool preparing = true;
+    int lineNo = 0;
+    std::istringstream in{std::string(text)};
+    for (std::string raw; std::getline(in, raw);) {
+        ++lineNo;
+        const std::string_view line = trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        LineResult r = parseLine(line);
+        if (!r.action) return ScriptError{lineNo, r.error};
+        r.action->line = lineNo;
+        if (!isStore(r.action->kind)) preparing = false;
+        if (preparing) ++script.preparedCount;
+        script.actions.push_back(std::move(*r.action));
+    }
+    return script;
+}
+
+}  // namespace qp::app

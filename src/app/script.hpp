@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace qp::app {
+
+// One line of a scripted run.
+struct ScriptAction {
+    enum class Kind {
+        Wait,
+        Press,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyBack,
+        Screenshot,
+        Dump,
+        StoreInt,
+        StoreFloat,
+        StoreString
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;    // wait
+    float x = 0, y = 0;    // pointer-down, pointer-move
+    std::string text;      // press NAME, screenshot/dump FILE, store key
+    std::string value;     // store value, as written
+};
+
+struct Script {
+    std::vector<ScriptAction> actions;
+    // The store lines that come before any other action: written before the first frame.
+    std::size_t preparedCount = 0;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+// Reads a script, one action per line; blank lines and lines starting with '#' are skipped.
+std::variant<Script, ScriptError> parseScript(std::string_view text);
+
+}  // namespace qp::app

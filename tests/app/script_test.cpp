@@ -1,0 +1,65 @@
+#include "app/script.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qp::app {
+namespace {
+
+TEST(ScriptTest, ReadsEveryActionAndCountsTheLeadingStoreLines) {
+    const auto parsed = parseScript(
+        "store-int TotalCoinCount_KeyTotalCoinCount_Key 500\n"
+        "store-string LastSelectedItem_Keybows store_bowbtn2\n"
+        "# comment\n"
+        "\n"
+        "wait 1.5\n"
+        "press Candy_GameMode\n"
+        "pointer-down 120 80.5\n"
+        "pointer-move 100 60\n"
+        "pointer-up\n"
+        "key back\n"
+        "screenshot shots/menu.png\n"
+        "dump out/state.json\n"
+        "store-float late 2.5\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+    const Script& s = std::get<Script>(parsed);
+    ASSERT_EQ(s.actions.size(), 11u);
+    EXPECT_EQ(s.preparedCount, 2u);
+    EXPECT_EQ(s.actions[1].value, "store_bowbtn2");
+    EXPECT_EQ(s.actions[2].kind, ScriptAction::Kind::Wait);
+    EXPECT_DOUBLE_EQ(s.actions[2].seconds, 1.5);
+    EXPECT_EQ(s.actions[2].line, 5);
+    EXPECT_EQ(s.actions[3].text, "Candy_GameMode");
+    EXPECT_FLOAT_EQ(s.actions[4].y, 80.5f);
+    EXPECT_EQ(s.actions[8].text, "shots/menu.png");
+}
+
+struct BadLine {
+    const char* script;
+    int line;
+};
+
+class ScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrorTest, StopsAtTheBadLineWithItsNumber) {
+    const auto parsed = parseScript(GetParam().script);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
+    const ScriptError& e = std::get<ScriptError>(parsed);
+    EXPECT_EQ(e.line, GetParam().line);
+    EXPECT_FALSE(e.message.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BadLines, ScriptErrorTest,
+                         ::testing::Values(BadLine{"jump 3\n", 1},
+                                           BadLine{"wait 1\nwait -2\n", 2},
+                                           BadLine{"wait soon\n", 1},
+                                           BadLine{"wait 1\n\npointer-down 10\n", 3},
+                                           BadLine{"pointer-down 1 2 3\n", 1},
+                                           BadLine{"press\n", 1},
+                                           BadLine{"key enter\n", 1},
+                                           BadLine{"store-int coins lots\n", 1},
+                                           BadLine{"store-int coins 99999999999\n", 1},
+                                           BadLine{"store-float speed\n", 1},
+                                           BadLine{"wait nan\n", 1}));
+
+}  // namespace
+}  // namespace qp::app
