@@ -1,25 +1,22 @@
 #include "app/app.hpp"
 
-#include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/options.hpp"
 #include "platform/log.hpp"
 
 namespace qp::app {
 
 int run(int argc, char** argv) {
-    CLI::App cli{"Quiverpop: draw the bow, pop the bubbles, collect the candies."};
-    cli.set_version_flag("--version", std::string("quiverpop ") + QP_VERSION);
-    bool verbose = false;
-    cli.add_flag("-v,--verbose", verbose, "Log diagnostics to standard error");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+    auto parsed = parseCommandLine(argc, argv);
+    if (auto* exit = std::get_if<CommandLineExit>(&parsed)) {
+        (exit->code == 0 ? std::cout : std::cerr) << exit->text;
+        return exit->code;
     }
-    log::configure(verbose);
-    std::cout << "quiverpop " << QP_VERSION << '\n';
-    return 0;
+    const Options& options = std::get<Options>(parsed);
+    log::configure(options.verbose);
+    std::cerr << "quiverpop: the game itself is not playable yet in this build\n";
+    return 1;
 }
 
 }  // namespace qp::app

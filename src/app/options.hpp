@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace qp::app {
+
+enum class AutoplayMode { Candy, Time, Classic };
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    AutoplayMode mode = AutoplayMode::Candy;
+    int level = 1;          // 1 to 30, as on the level buttons
+    int challenge = 30;     // 30, 60 or 90 seconds
+    int rounds = 1;
+    std::uint32_t seed = 1;
+    std::filesystem::path script;
+    std::filesystem::path dataDir;
+    std::filesystem::path assets;
+    std::optional<bool> fullscreen;  // none: as the player left it
+    bool mute = false;
+    bool verbose = false;
+    double quitAfter = 0;   // seconds of play before leaving by itself; 0 = never
+};
+
+// What the command line asked for: options to run with, or an exit (help, version, or a
+// bad flag) with the text to print and the code to leave with.
+struct CommandLineExit {
+    int code;
+    std::string text;
+};
+
+std::variant<Options, CommandLineExit> parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace qp::app

@@ -1,0 +1,66 @@
+#include "app/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qp::app {
+namespace {
+
+std::variant<Options, CommandLineExit> parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "quiverpop");
+    return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, ReadsAnAutoplayRun) {
+    const auto r = parse({"--headless", "--autoplay", "--mode", "time", "--challenge", "60",
+                          "--rounds", "5", "--seed", "7", "--data-dir", "/tmp/qp"});
+    ASSERT_TRUE(std::holds_alternative<Options>(r));
+    const Options& o = std::get<Options>(r);
+    EXPECT_TRUE(o.headless && o.autoplay);
+    EXPECT_EQ(o.mode, AutoplayMode::Time);
+    EXPECT_EQ(o.challenge, 60);
+    EXPECT_EQ(o.rounds, 5);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dataDir, "/tmp/qp");
+    EXPECT_FALSE(o.fullscreen.has_value());
+}
+
+TEST(CommandLineTest, HelpAndVersionLeaveWithZero) {
+    for (const char* flag : {"--help", "--version"}) {
+        const auto r = parse({flag});
+        ASSERT_TRUE(std::holds_alternative<CommandLineExit>(r)) << flag;
+        EXPECT_EQ(std::get<CommandLineExit>(r).code, 0) << flag;
+        EXPECT_NE(std::get<CommandLineExit>(r).text.find("quiverpop"), std::string::npos);
+    }
+    const std::string help = std::get<CommandLineExit>(parse({"--help"})).text;
+    for (const char* flag : {"--headless", "--autoplay", "--mode", "--level", "--challenge",
+                             "--rounds", "--seed", "--script", "--data-dir", "--assets",
+                             "--fullscreen", "--windowed", "--mute", "--verbose", "--version"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+class BadCommandLineTest : public ::testing::TestWithParam<std::vector<const char*>> {};
+
+TEST_P(BadCommandLineTest, LeavesWithCodeTwoAndOneLine) {
+    const auto r = parse(GetParam());
+    ASSERT_TRUE(std::holds_alternative<CommandLineExit>(r));
+    const CommandLineExit& e = std::get<CommandLineExit>(r);
+    EXPECT_EQ(e.code, 2);
+    EXPECT_EQ(std::count(e.text.begin(), e.text.end(), '\n'), 1) << e.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BadCommandLineTest,
+    ::testing::Values(std::vector<const char*>{"--jump"},
+                      std::vector<const char*>{"--headless", "--autoplay", "--mode", "arcade"},
+                      std::vector<const char*>{"--headless", "--autoplay", "--level", "31"},
+                      std::vector<const char*>{"--headless", "--autoplay", "--challenge", "45"},
+                      std::vector<const char*>{"--headless", "--autoplay", "--rounds", "0"},
+                      std::vector<const char*>{"--seed", "minus"},
+                      std::vector<const char*>{"--autoplay"},
+                      std::vector<const char*>{"--fullscreen", "--windowed"},
+                      std::vector<const char*>{"--headless", "--script", "/no/such/file"}));
+
+}  // namespace
+}  // namespace qp::app
