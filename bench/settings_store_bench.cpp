@@ -1,0 +1,158 @@
+#include "platform/settings_store.hpp"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace qp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKeys = 200;
+constexpr int kWritesBetweenCheckpoints = 100;  // about a round's worth, then the round ends
+constexpr int kBurstWrites = 100;
+
+// A store the size of a player's progress, in a fresh directory under TMPDIR (so the disk
+// measured is chosen by TMPDIR), removed at exit.
+class BenchStore {
+  public:
+    BenchStore()
+        : dir_(fs::temp_directory_path() / ("qp-settings-bench-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        store_ = SettingsStore::open(dir_ / "settings.db");
+        for (int i = 0; i < kKeys; ++i) {
+            keys_.push_back("Mode_LevelPlayed_Unit_KeyStar_Unit_KeyCandy_GameMode" +
+                            std::to_string(i));
+            store_->setFloat(keys_.back(), -1.0f);
+        }
+        store_->checkpoint();
+    }
+    ~BenchStore() {
+        store_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    BenchStore(const BenchStore&) = delete;
+    BenchStore& operator=(const BenchStore&) = delete;
+
+    SettingsStore& store() { return *store_; }
+    const fs::path& dir() const { return dir_; }
+    const std::string& key(int i) const { return keys_[static_cast<std::size_t>(i % kKeys)]; }
+
+  private:
+    fs::path dir_;
+    std::unique_ptr<SettingsStore> store_;
+    std::vector<std::string> keys_;
+};
+
+BenchStore& benchStore() {
+    static BenchStore bench;
+    return bench;
+}
+
+double p99(const std::vector<double>& samples) {
+    std::vector<double> sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
+    return sorted[std::max<std::size_t>(rank, 1) - 1];
+}
+
+double worst(const std::vector<double>& samples) {
+    return *std::max_element(samples.begin(), samples.end());
+}
+
+// One repetition is one write, so the statistics over repetitions are per-write figures.
+// Checkpoints run between writes, untimed, as they would at a round's end.
+void BM_UpsertOneKeyOf200(benchmark::State& state) {
+    static int written = 0;
+    BenchStore& bench = benchStore();
+    if (written % kWritesBetweenCheckpoints == 0) bench.store().checkpoint();
+    for (auto _ : state) {
+        bench.store().setFloat(bench.key(written), static_cast<float>(written));
+        ++written;
+    }
+}
+BENCHMARK(BM_UpsertOneKeyOf200)
+    ->Iterations(1)
+    ->Repetitions(2000)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", p99)
+    ->ComputeStatistics("max", worst)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A burst of separate durable writes, such as several progress keys changing at once.
+void BM_BurstOf100Writes(benchmark::State& state) {
+    static int bursts = 0;
+    BenchStore& bench = benchStore();
+    bench.store().checkpoint();
+    for (auto _ : state) {
+        for (int i = 0; i < kBurstWrites; ++i) {
+            bench.store().setInt(bench.key(i), bursts * kBurstWrites + i);
+        }
+        ++bursts;
+    }
+    state.SetItemsProcessed(kBurstWrites);
+}
+BENCHMARK(BM_BurstOf100Writes)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", p99)
+    ->ComputeStatistics("max", worst)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What a round's end pays to fold a round's writes into the main file.
+void BM_CheckpointAfter100Writes(benchmark::State& state) {
+    static int rounds = 0;
+    BenchStore& bench = benchStore();
+    for (int i = 0; i < kWritesBetweenCheckpoints; ++i) {
+        bench.store().setInt(bench.key(i), -rounds * kWritesBetweenCheckpoints - i - 1);
+    }
+    ++rounds;
+    for (auto _ : state) bench.store().checkpoint();
+}
+BENCHMARK(BM_CheckpointAfter100Writes)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", worst)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Start-up cost: open (integrity check, cache load) and close a store of 200 keys.
+void BM_OpenAndCloseStoreOf200Keys(benchmark::State& state) {
+    BenchStore& bench = benchStore();
+    const fs::path file = bench.dir() / "closed.db";
+    if (!fs::exists(file)) {
+        const auto store = SettingsStore::open(file);
+        for (int i = 0; i < kKeys; ++i) store->setFloat(bench.key(i), static_cast<float>(i));
+    }
+    for (auto _ : state) {
+        const auto store = SettingsStore::open(file);
+        benchmark::DoNotOptimize(store->getFloat(bench.key(1)));
+    }
+}
+BENCHMARK(BM_OpenAndCloseStoreOf200Keys)->Unit(benchmark::kMicrosecond);
+
+// Reads happen every frame and come from the cache.
+void BM_ReadOneKeyOf200(benchmark::State& state) {
+    BenchStore& bench = benchStore();
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.store().getFloat(bench.key(i)));
+        i = (i + 1) % kKeys;
+    }
+}
+BENCHMARK(BM_ReadOneKeyOf200);
+
+}  // namespace
+}  // namespace qp

@@ -1,0 +1,581 @@
+#include "platform/settings_store.hpp"
+
+#include "platform/log.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <ctime>
+#include <limits>
+#include <optional>
+
+namespace qp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// [SECTION] File format and tuning
+
+// The same type as SettingsStore::Value, for the helpers below.
+using Value = std::variant<std::int32_t, float, std::string>;
+
+// Stored in the file: never renumber.
+enum KindCode : int { kIntCode = 0, kFloatCode = 1, kStringCode = 2 };
+
+constexpr const char* kCreateTableSql =
+    "CREATE TABLE IF NOT EXISTS entries("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelectAllSql = "SELECT key, kind, value FROM entries";
+constexpr const char* kUpsertSql =
+    "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// Caps the write-ahead log that a long session without checkpoints leaves behind.
+constexpr const char* kWalSizeLimitSql = "PRAGMA journal_size_limit = 1048576";
+
+// Setters run mid-frame: a write lock held by another process fails the write at once (it
+// is retried with the next change) instead of stalling the frame. Opening, checkpoints and
+// closing happen at safe moments and may wait.
+constexpr int kInFrameBusyTimeoutMs = 0;
+constexpr int kSafeMomentBusyTimeoutMs = 1000;
+
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+// [SECTION] SQLite handles
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+enum class Problem { Damaged, Unavailable };
+
+struct Failure {
+    Problem problem;
+    std::string reason;  // reads after the file name: "is not a database (...)"
+};
+
+std::string describe(sqlite3* db, int rc) {
+    return std::string(sqlite3_errmsg(db)) + ", SQLite code " + std::to_string(rc);
+}
+
+// Only what says "this file is not a usable store" moves the file aside; a busy lock, a
+// read-only disk or an I/O error leaves a possibly good file where it is.
+Failure classify(sqlite3* db, int rc) {
+    const std::string detail = describe(db, rc);
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return {Problem::Damaged, "is not a database (" + detail + ")"};
+        case SQLITE_CORRUPT:
+            return {Problem::Damaged, "is corrupt (" + detail + ")"};
+        case SQLITE_CANTOPEN:
+            return {Problem::Damaged, "cannot be opened (" + detail + ")"};
+        default:
+            return {Problem::Unavailable, "cannot be used (" + detail + ")"};
+    }
+}
+
+// Runs a statement that returns no rows of interest and resets it for reuse.
+int run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+}
+
+std::string columnBytes(sqlite3_stmt* row, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+    const int size = sqlite3_column_bytes(row, column);
+    return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+}
+
+std::string utcStamp(std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+struct MovedAside {
+    fs::path target;
+    std::string error;  // empty when the file and its companions all moved
+};
+
+// Renames the file and its SQLite companions out of the way. A fresh store must not meet
+// an old WAL: SQLite would replay or delete it.
+MovedAside moveAside(const fs::path& file, std::chrono::system_clock::time_point now) {
+    const std::string base = file.string() + ".damaged-" + utcStamp(now);
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    fs::rename(file, target, ec);
+    if (ec) return {{}, ec.message()};
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(companion, ec))) continue;
+        fs::rename(companion, target.string() + suffix, ec);
+        if (ec) {
+            return {target, "moved it to '" + target.string() + "' but not '" + companion.string() +
+                                "': " + ec.message()};
+        }
+    }
+    return {target, {}};
+}
+
+}  // namespace
+
+// [SECTION] The database behind a persistent store
+
+class SettingsStore::Database {
+  public:
+    struct Opened {
+        std::unique_ptr<Database> db;
+        Cache cache;
+        std::optional<Failure> failure;
+    };
+
+    static Opened open(const fs::path& file);
+
+    // Writes the cached values of `keys` in one transaction; nothing is written on failure.
+    std::optional<std::string> write(const std::set<std::string, std::less<>>& keys,
+                                     const Cache& cache);
+    std::optional<std::string> checkpoint();
+    void setBusyTimeout(int ms) { sqlite3_busy_timeout(conn_.get(), ms); }
+
+  private:
+    explicit Database(Connection conn) : conn_(std::move(conn)) {}
+
+    void configureConnection();
+    std::optional<Failure> checkIntegrity();
+    std::optional<Failure> checkLayout();
+    std::optional<Failure> prepareForWrites();
+    std::optional<Failure> load(Cache& cache, const fs::path& file);
+    int prepare(const char* sql, Statement& statement);
+    int upsert(const std::string& key, const Value& value);
+
+    Connection conn_;
+    Statement upsert_, begin_, commit_, rollback_;
+};
+
+SettingsStore::Database::Opened SettingsStore::Database::open(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        const bool directory = fs::is_directory(status);
+        return {{},
+                {},
+                Failure{Problem::Damaged,
+                        directory ? "is a directory, not a store file" : "is not a regular file"}};
+    }
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<Database> db(new Database(Connection(raw)));
+    if (rc != SQLITE_OK) return {{}, {}, classify(raw, rc)};
+
+    // The checks only read: a file found damaged is kept exactly as it was found.
+    db->configureConnection();
+    Cache cache;
+    std::optional<Failure> failure = db->checkIntegrity();
+    if (!failure) failure = db->checkLayout();
+    if (!failure) failure = db->prepareForWrites();
+    if (!failure) failure = db->load(cache, file);
+    if (failure) return {{}, {}, std::move(failure)};
+    db->setBusyTimeout(kInFrameBusyTimeoutMs);
+    return {std::move(db), std::move(cache), std::nullopt};
+}
+
+void SettingsStore::Database::configureConnection() {
+    sqlite3* db = conn_.get();
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kSafeMomentBusyTimeoutMs);
+    // Keep the log files on close: a failed open then leaves a damaged file's log as it was
+    // found (SQLite would delete it), and a store whose directory turned read-only can still
+    // open, as it needs no new files.
+    int persistWal = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+    // Checkpoints cost several syncs; they run only when the game calls checkpoint().
+    sqlite3_wal_autocheckpoint(db, 0);
+}
+
+std::optional<Failure> SettingsStore::Database::checkIntegrity() {
+    Statement check;
+    int rc = prepare("PRAGMA quick_check(1)", check);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return classify(conn_.get(), rc);
+    const std::string verdict = columnBytes(check.get(), 0);
+    if (verdict == "ok") return std::nullopt;
+    return Failure{Problem::Damaged, "fails the integrity check (" + verdict + ")"};
+}
+
+// A database made by something else may sit at our path; it must not be written to.
+std::optional<Failure> SettingsStore::Database::checkLayout() {
+    Statement probe;
+    int rc = prepare("SELECT 1 FROM sqlite_schema WHERE name = 'entries'", probe);
+    if (rc == SQLITE_OK) rc = sqlite3_step(probe.get());
+    if (rc == SQLITE_DONE) return std::nullopt;  // a new store
+    if (rc != SQLITE_ROW) return classify(conn_.get(), rc);
+    Statement upsert;
+    rc = prepare(kUpsertSql, upsert);
+    if (rc == SQLITE_OK) return std::nullopt;
+    if (rc != SQLITE_ERROR) return classify(conn_.get(), rc);
+    return Failure{Problem::Damaged,
+                   "has an 'entries' table of another program (" + describe(conn_.get(), rc) + ")"};
+}
+
+std::optional<Failure> SettingsStore::Database::prepareForWrites() {
+    sqlite3* db = conn_.get();
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
+                            kWalSizeLimitSql, kCreateTableSql}) {
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return classify(db, rc);
+    }
+    int rc = prepare(kUpsertSql, upsert_);
+    if (rc == SQLITE_OK) rc = prepare("BEGIN IMMEDIATE", begin_);
+    if (rc == SQLITE_OK) rc = prepare("COMMIT", commit_);
+    if (rc == SQLITE_OK) rc = prepare("ROLLBACK", rollback_);
+    if (rc != SQLITE_OK) return classify(db, rc);
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<Value> decodeValue(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+    const int valueType = sqlite3_column_type(row, 2);
+    switch (sqlite3_column_int64(row, 1)) {
+        case kIntCode: {
+            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+            if (valueType != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                return std::nullopt;
+            }
+            return static_cast<std::int32_t>(v);
+        }
+        case kFloatCode:
+            // SQLite stores a NaN as NULL.
+            if (valueType == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+            if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return std::nullopt;
+            return static_cast<float>(sqlite3_column_double(row, 2));
+        case kStringCode:
+            if (valueType != SQLITE_TEXT && valueType != SQLITE_BLOB) return std::nullopt;
+            return columnBytes(row, 2);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<Failure> SettingsStore::Database::load(Cache& cache, const fs::path& file) {
+    Statement select;
+    int rc = prepare(kSelectAllSql, select);
+    if (rc != SQLITE_OK) return classify(conn_.get(), rc);
+    int skipped = 0;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        auto value = decodeValue(select.get());
+        if (!value || sqlite3_column_type(select.get(), 0) == SQLITE_NULL) {
+            ++skipped;
+            continue;
+        }
+        cache.insert_or_assign(columnBytes(select.get(), 0), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) return classify(conn_.get(), rc);
+    if (skipped > 0) {
+        log::warn("Settings store '{}': skipped {} entries of unknown kind or with a bad value",
+                  file.string(), skipped);
+    }
+    return std::nullopt;
+}
+
+int SettingsStore::Database::prepare(const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(conn_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return rc;
+}
+
+int SettingsStore::Database::upsert(const std::string& key, const Value& value) {
+    sqlite3_stmt* s = upsert_.get();
+    sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    std::visit(Overloaded{
+                   [s](std::int32_t v) {
+                       sqlite3_bind_int(s, 2, kIntCode);
+                       sqlite3_bind_int(s, 3, v);
+                   },
+                   [s](float v) {
+                       sqlite3_bind_int(s, 2, kFloatCode);
+                       sqlite3_bind_double(s, 3, static_cast<double>(v));
+                   },
+                   [s](const std::string& v) {
+                       sqlite3_bind_int(s, 2, kStringCode);
+                       sqlite3_bind_text64(s, 3, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8);
+                   },
+               },
+               value);
+    const int rc = run(s);
+    sqlite3_clear_bindings(s);  // the bound text belongs to the cache
+    return rc;
+}
+
+std::optional<std::string> SettingsStore::Database::write(
+    const std::set<std::string, std::less<>>& keys, const Cache& cache) {
+    sqlite3* db = conn_.get();
+    int rc = run(begin_.get());
+    if (rc != SQLITE_DONE) return describe(db, rc);
+    for (const std::string& key : keys) {
+        const auto cached = cache.find(key);
+        if (cached != cache.end()) rc = upsert(key, cached->second);
+        if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) rc = run(commit_.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    std::string error = describe(db, rc);
+    if (!sqlite3_get_autocommit(db)) run(rollback_.get());
+    return error;
+}
+
+// PASSIVE, not TRUNCATE: the next commits then overwrite the log in place, and syncing
+// overwritten blocks is cheaper than syncing a file that grows (0.20 against 0.27 ms a
+// write, measured on ext4).
+std::optional<std::string> SettingsStore::Database::checkpoint() {
+    const int rc =
+        sqlite3_wal_checkpoint_v2(conn_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return std::nullopt;
+    return describe(conn_.get(), rc);
+}
+
+// [SECTION] The store
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
+    return open(file, std::chrono::system_clock::now());
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file,
+                                                   std::chrono::system_clock::time_point now) {
+    auto make = [&file](Database::Opened& opened) {
+        return std::unique_ptr<SettingsStore>(
+            new SettingsStore(file, std::move(opened.db), std::move(opened.cache)));
+    };
+    auto inMemory = [&file] {
+        return std::unique_ptr<SettingsStore>(new SettingsStore(file, {}, {}));
+    };
+
+    Database::Opened first = Database::open(file);
+    if (!first.failure) return make(first);
+    const Failure& failure = *first.failure;
+    std::error_code ec;
+    if (failure.problem != Problem::Damaged || !fs::exists(fs::symlink_status(file, ec))) {
+        log::error("Settings store '{}' {}; progress will not be kept this session", file.string(),
+                   failure.reason);
+        return inMemory();
+    }
+    const MovedAside moved = moveAside(file, now);
+    if (!moved.error.empty()) {
+        log::error(
+            "Settings store '{}' {} and could not be moved aside ({}); progress will not "
+            "be kept this session",
+            file.string(), failure.reason, moved.error);
+        return inMemory();
+    }
+    Database::Opened fresh = Database::open(file);
+    if (fresh.failure) {
+        log::error(
+            "Settings store '{}' {}; kept it as '{}', but a fresh store {} either; "
+            "progress will not be kept this session",
+            file.string(), failure.reason, moved.target.string(), fresh.failure->reason);
+        return inMemory();
+    }
+    log::warn("Settings store '{}' {}; kept it as '{}' and started a fresh store", file.string(),
+              failure.reason, moved.target.string());
+    return make(fresh);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore({}, {}, {}));
+}
+
+SettingsStore::SettingsStore(fs::path file, std::unique_ptr<Database> db, Cache cache)
+    : file_(std::move(file)), db_(std::move(db)), cache_(std::move(cache)) {}
+
+SettingsStore::~SettingsStore() {
+    if (!db_ || pending_.empty()) return;
+    db_->setBusyTimeout(kSafeMomentBusyTimeoutMs);
+    savePending();
+    if (!pending_.empty()) {
+        log::error("Settings store '{}': {} changes could not be saved before closing",
+                   file_.string(), pending_.size());
+    }
+}
+
+std::int32_t SettingsStore::getInt(std::string_view key) const {
+    const auto it = cache_.find(key);
+    const auto* v = it == cache_.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
+    return v ? *v : 0;
+}
+
+float SettingsStore::getFloat(std::string_view key) const {
+    const auto it = cache_.find(key);
+    const auto* v = it == cache_.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : 0.0f;
+}
+
+std::string SettingsStore::getString(std::string_view key) const {
+    const auto it = cache_.find(key);
+    const auto* v = it == cache_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v ? *v : std::string();
+}
+
+void SettingsStore::setInt(std::string_view key, std::int32_t v) {
+    put(key, v);
+}
+
+void SettingsStore::setFloat(std::string_view key, float v) {
+    put(key, v);
+}
+
+void SettingsStore::setString(std::string_view key, std::string_view v) {
+    put(key, std::string(v));
+}
+
+bool SettingsStore::hasKey(std::string_view key) const {
+    return cache_.contains(key);
+}
+
+std::vector<StoreEntry> SettingsStore::entries() const {
+    std::vector<StoreEntry> out;
+    out.reserve(cache_.size());
+    for (const auto& [key, value] : cache_) {
+        StoreEntry entry;
+        entry.key = key;
+        std::visit(Overloaded{
+                       [&entry](std::int32_t v) {
+                           entry.kind = ValueKind::Int;
+                           entry.intValue = v;
+                       },
+                       [&entry](float v) {
+                           entry.kind = ValueKind::Float;
+                           entry.floatValue = v;
+                       },
+                       [&entry](const std::string& v) {
+                           entry.kind = ValueKind::String;
+                           entry.stringValue = v;
+                       },
+                   },
+                   value);
+        out.push_back(std::move(entry));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+    return out;
+}
+
+namespace {
+
+// Compares floats by their bits, so that writing -0.0 over 0.0 or one NaN over another is
+// still saved.
+bool sameBits(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+std::size_t entryBytes(std::string_view key, const Value& v) {
+    const auto* text = std::get_if<std::string>(&v);
+    return key.size() + (text ? text->size() : sizeof(float));
+}
+
+}  // namespace
+
+void SettingsStore::put(std::string_view key, Value value) {
+    auto cached = cache_.find(key);
+    const bool waiting = pending_.contains(key);
+    // Saving an unchanged value would spend a file sync for nothing.
+    if (cached != cache_.end() && !waiting && sameBits(cached->second, value)) return;
+    const bool fits = entryBytes(key, value) <= kMaxSavedEntryBytes;
+    if (cached == cache_.end()) {
+        cache_.emplace(std::string(key), std::move(value));
+    } else {
+        cached->second = std::move(value);
+    }
+    if (!db_) return;
+    if (!fits) {
+        if (waiting) pending_.erase(pending_.find(key));
+        log::warn(
+            "Settings store '{}': the value of key '{}' is over {} bytes; it is kept for "
+            "this session only",
+            file_.string(), key.substr(0, 64), kMaxSavedEntryBytes);
+        return;
+    }
+    pending_.emplace(key);
+    savePending();
+}
+
+void SettingsStore::savePending() {
+    if (const auto error = db_->write(pending_, cache_)) {
+        if (!diskProblemLogged_) {
+            log::error(
+                "Settings store '{}': could not save ({}); changes stay in memory and are "
+                "saved again with the next change",
+                file_.string(), *error);
+            diskProblemLogged_ = true;
+        }
+        return;
+    }
+    if (diskProblemLogged_) {
+        log::info("Settings store '{}': saving works again; {} waiting changes saved",
+                  file_.string(), pending_.size());
+        diskProblemLogged_ = false;
+    }
+    pending_.clear();
+}
+
+void SettingsStore::checkpoint() {
+    if (!db_) return;
+    db_->setBusyTimeout(kSafeMomentBusyTimeoutMs);
+    if (!pending_.empty()) savePending();
+    const auto error = db_->checkpoint();
+    db_->setBusyTimeout(kInFrameBusyTimeoutMs);
+    if (!error) {
+        if (pending_.empty()) diskProblemLogged_ = false;
+    } else if (!diskProblemLogged_) {
+        log::warn(
+            "Settings store '{}': checkpoint failed ({}); saved values stay in the "
+            "write-ahead log",
+            file_.string(), *error);
+        diskProblemLogged_ = true;
+    }
+}
+
+const fs::path& SettingsStore::file() const {
+    return file_;
+}
+
+bool SettingsStore::persistent() const {
+    return db_ != nullptr;
+}
+
+}  // namespace qp

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace qp {
+
+enum class ValueKind { Int, Float, String };
+
+struct StoreEntry {
+    std::string key;
+    ValueKind kind = ValueKind::Int;
+    std::int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
+// The persistent key-value store behind saved progress: one SQLite file, one row per key.
+//
+// Reads come from a cache loaded at open, so they are cheap enough for every frame. Each
+// setter commits before it returns (a crash or power cut right after it keeps the value).
+// A setter never throws: if the disk refuses the write, the value stays in the cache, the
+// failure is logged once, and every change not yet saved is written again with the next
+// setter call or checkpoint.
+//
+// Not thread-safe: use it from the game thread only.
+class SettingsStore {
+  public:
+    // Entries larger than this are kept for the session only, so that one oversized value
+    // cannot block every later save.
+    static constexpr std::size_t kMaxSavedEntryBytes = 1024 * 1024;
+
+    // Opens (creating) the store file. Never throws: a file that cannot be opened, is not a
+    // database, or fails a quick integrity check is renamed to
+    // "<name>.damaged-<YYYYmmdd-HHMMSS>[-n]" (UTC; kept, never deleted) and a fresh store is
+    // opened. If even that fails, the store runs in memory only. Either way one log line says
+    // which file and what was wrong.
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+    // As above; `now` names a damaged file, so tests can fix the clock.
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file,
+                                               std::chrono::system_clock::time_point now);
+    static std::unique_ptr<SettingsStore> openInMemory();
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // A key that is absent, or holds another kind of value, reads as 0, 0.0f or "".
+    std::int32_t getInt(std::string_view key) const;
+    float getFloat(std::string_view key) const;
+    std::string getString(std::string_view key) const;
+
+    // Writing a key with another kind replaces its value and kind.
+    void setInt(std::string_view key, std::int32_t v);
+    void setFloat(std::string_view key, float v);
+    void setString(std::string_view key, std::string_view v);
+
+    bool hasKey(std::string_view key) const;
+    std::vector<StoreEntry> entries() const;  // sorted by key
+
+    // Folds the write-ahead log into the main file. It costs a few file syncs, so call it at
+    // safe moments (a round's end), never mid-frame; setters never do it on their own.
+    void checkpoint();
+
+    const std::filesystem::path& file() const;  // empty for openInMemory()
+    bool persistent() const;                    // false when running in memory only
+
+  private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    class Database;
+
+    SettingsStore(std::filesystem::path file, std::unique_ptr<Database> db, Cache cache);
+
+    void put(std::string_view key, Value value);
+    void savePending();
+
+    std::filesystem::path file_;
+    std::unique_ptr<Database> db_;
+    Cache cache_;
+    std::set<std::string, std::less<>> pending_;  // changed in the cache, not yet on disk
+    bool diskProblemLogged_ = false;  // one line per spell of failing saves, not one per write
+};
+
+}  // namespace qp
