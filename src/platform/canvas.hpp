@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+namespace qp {
+
+// The root of one screen of UI. A canvas is shown while its object is active in the scene;
+// shown canvases are drawn and take presses in sort order, the highest on top (equal orders:
+// the one later in the scene tree on top). Every canvas covers the whole logical screen of
+// 1024 x 600 pixels; its children are placed from the screen's centre.
+class Canvas : public Cloneable<Canvas, Component> {
+  public:
+    static constexpr Vec2 kSize{1024, 600};
+
+    Canvas() = default;
+    explicit Canvas(int sortOrder) : sortOrder_(sortOrder) {}
+
+    int sortOrder() const { return sortOrder_; }
+    void setSortOrder(int order) { sortOrder_ = order; }
+
+    bool shown() const;
+    void setShown(bool shown);
+
+  private:
+    int sortOrder_ = 0;
+};
+
+}  // namespace qp

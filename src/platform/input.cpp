@@ -1,0 +1,132 @@
+#include "platform/input.hpp"
+
+#include <algorithm>
+
+#include "platform/log.hpp"
+
+namespace qp {
+
+namespace {
+
+bool hasEnded(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+
+}  // namespace
+
+bool Input::Button::press() {
+    if (down) return false;
+    down = true;
+    pressed = true;
+    return true;
+}
+
+bool Input::Button::release() {
+    if (!down) return false;
+    down = false;
+    released = true;
+    return true;
+}
+
+void Input::pointerDown(Vec2 position) {
+    pointerPosition_ = position;
+    if (pointer_.press()) pointerEdges_.push_back({PointerEdge::Kind::Down, position});
+}
+
+void Input::pointerMove(Vec2 position) {
+    pointerPosition_ = position;
+}
+
+void Input::pointerUp() {
+    if (pointer_.release()) pointerEdges_.push_back({PointerEdge::Kind::Up, pointerPosition_});
+}
+
+bool Input::TouchSlot::live() const {
+    return !hasEnded(touch.phase) && !deferredEnd;
+}
+
+Input::TouchSlot* Input::findLive(int fingerId) {
+    for (TouchSlot& slot : touches_)
+        if (slot.touch.fingerId == fingerId && slot.live()) return &slot;
+    return nullptr;
+}
+
+void Input::touchDown(int fingerId, Vec2 position) {
+    if (findLive(fingerId)) {
+        log::warn("finger {} touched down while already down; taken as a move", fingerId);
+        touchMove(fingerId, position);
+        return;
+    }
+    // The same finger may have been lifted earlier in this frame: its new touch replaces it.
+    std::erase_if(touches_, [&](const TouchSlot& s) { return s.touch.fingerId == fingerId; });
+    const bool firstFinger =
+        std::none_of(touches_.begin(), touches_.end(), [](const TouchSlot& s) { return s.live(); });
+    touches_.push_back({{fingerId, position, TouchPhase::Began}, {}});
+    if (firstFinger) {
+        pointerFinger_ = fingerId;
+        pointerDown(position);
+    }
+}
+
+void Input::touchMove(int fingerId, Vec2 position) {
+    TouchSlot* slot = findLive(fingerId);
+    if (!slot) {
+        log::warn("finger {} moved without touching down first; ignored", fingerId);
+        return;
+    }
+    slot->touch.position = position;
+    if (slot->touch.phase != TouchPhase::Began) slot->touch.phase = TouchPhase::Moved;
+    if (pointerFinger_ == fingerId) pointerMove(position);
+}
+
+void Input::touchUp(int fingerId) {
+    endTouch(fingerId, TouchPhase::Ended);
+}
+void Input::touchCancel(int fingerId) {
+    endTouch(fingerId, TouchPhase::Canceled);
+}
+
+void Input::endTouch(int fingerId, TouchPhase how) {
+    TouchSlot* slot = findLive(fingerId);
+    if (!slot) {
+        log::warn("finger {} lifted without touching down first; ignored", fingerId);
+        return;
+    }
+    if (slot->touch.phase == TouchPhase::Began) {
+        slot->deferredEnd = how;
+    } else {
+        slot->touch.phase = how;
+    }
+    if (pointerFinger_ == fingerId) {
+        pointerFinger_.reset();
+        pointerUp();
+    }
+}
+
+Touch Input::touch(int index) const {
+    if (index < 0 || index >= touchCount()) {
+        log::warn("touch {} asked for with {} touches on the screen", index, touchCount());
+        return {};
+    }
+    return touches_[static_cast<std::size_t>(index)].touch;
+}
+
+void Input::backKeyDown() {
+    back_.press();
+}
+void Input::backKeyUp() {
+    back_.release();
+}
+
+void Input::endFrame() {
+    pointer_.pressed = pointer_.released = false;
+    pointerEdges_.clear();
+    back_.pressed = back_.released = false;
+    std::erase_if(touches_, [](const TouchSlot& s) { return hasEnded(s.touch.phase); });
+    for (TouchSlot& slot : touches_) {
+        slot.touch.phase = slot.deferredEnd.value_or(TouchPhase::Stationary);
+        slot.deferredEnd.reset();
+    }
+}
+
+}  // namespace qp
