@@ -1,0 +1,123 @@
+#include "platform/audio_system.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/resources.hpp"
+
+namespace qp {
+
+namespace {
+
+std::uint64_t littleEndian(const std::string& bytes, std::size_t at, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// Length of an Ogg Vorbis file: the last page's sample position over the sample rate of the
+// identification header. Nothing when the file is not one.
+std::optional<double> oggVorbisSeconds(const std::string& bytes) {
+    const std::size_t id = bytes.find("\x01vorbis");
+    const std::size_t last = bytes.rfind("OggS");
+    if (id == std::string::npos || last == std::string::npos || id + 16 > bytes.size() ||
+        last + 14 > bytes.size())
+        return std::nullopt;
+    const auto rate = littleEndian(bytes, id + 12, 4);
+    const auto samples = littleEndian(bytes, last + 6, 8);
+    if (rate == 0) return std::nullopt;
+    return static_cast<double>(samples) / static_cast<double>(rate);
+}
+
+}  // namespace
+
+VoiceId SilentAudio::start(const VoiceRequest& request) {
+    const double now = clock_.realTime;
+    std::erase_if(voices_, [&](const auto& v) { return v.second.ends <= now; });
+    const double ends =
+        request.loop ? std::numeric_limits<double>::infinity() : now + clipSeconds(request.file);
+    voices_[++last_] = {ends, played_.size(), request.volume};
+    played_.push_back({request.clip, request.volume, request.loop, now});
+    return last_;
+}
+
+void SilentAudio::setVolume(VoiceId voice, float volume) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+}
+
+bool SilentAudio::isPlaying(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && clock_.realTime < it->second.ends;
+}
+
+std::vector<PlayedSound> SilentAudio::sounding() const {
+    std::vector<PlayedSound> now;
+    for (const auto& [id, voice] : voices_) {
+        if (!isPlaying(id)) continue;
+        now.push_back(played_[voice.playedIndex]);
+        now.back().volume = voice.volume;
+    }
+    return now;
+}
+
+double SilentAudio::clipSeconds(const std::filesystem::path& file) {
+    if (auto it = lengths_.find(file); it != lengths_.end()) return it->second;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::optional<double> seconds = oggVorbisSeconds(bytes);
+    if (!seconds) log::warn("cannot tell how long {} plays; taking it as silent", file.string());
+    return lengths_[file] = seconds.value_or(0.0);
+}
+
+AudioSystem::AudioSystem(Engine& engine)
+    : engine_(engine), backend_(std::make_unique<SilentAudio>(engine.clock())) {}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
+    live_.clear();
+}
+
+void AudioSystem::setListenerVolume(float volume) {
+    listener_ = std::clamp(volume, 0.0f, 1.0f);
+    std::erase_if(live_, [&](const auto& v) { return !backend_->isPlaying(v.first); });
+    for (const auto& [voice, own] : live_) backend_->setVolume(voice, own * listener_);
+}
+
+VoiceId AudioSystem::play(std::string_view clip, float volume, bool loop) {
+    const std::string name(clip);
+    const std::filesystem::path file = engine_.resources().soundPath(name);
+    if (!clipExists(name, file)) return 0;
+    const float own = std::clamp(volume, 0.0f, 1.0f);
+    const VoiceId voice = backend_->start({name, file, own * listener_, loop});
+    std::erase_if(live_, [&](const auto& v) { return !backend_->isPlaying(v.first); });
+    if (voice != 0) live_[voice] = own;
+    return voice;
+}
+
+void AudioSystem::stop(VoiceId voice) {
+    if (voice == 0) return;
+    backend_->stop(voice);
+    live_.erase(voice);
+}
+
+bool AudioSystem::isPlaying(VoiceId voice) const {
+    return voice != 0 && backend_->isPlaying(voice);
+}
+
+bool AudioSystem::clipExists(const std::string& clip, const std::filesystem::path& file) {
+    if (auto it = known_.find(clip); it != known_.end()) return it->second;
+    std::error_code ec;
+    const bool exists = std::filesystem::is_regular_file(file, ec);
+    if (!exists) log::error("the sound \"{}\" is missing (looked for {})", clip, file.string());
+    return known_[clip] = exists;
+}
+
+}  // namespace qp
