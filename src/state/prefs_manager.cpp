@@ -1,0 +1,200 @@
+#include "state/prefs_manager.hpp"
+
+#include <array>
+
+#include "platform/log.hpp"
+#include "platform/settings_store.hpp"
+#include "state/shared_state.hpp"
+
+namespace qp {
+
+namespace {
+
+SettingsStore* boundStore = nullptr;
+bool unboundUseLogged = false;
+
+// One line, not one per call: an unbound store would otherwise flood the log every frame.
+SettingsStore* store() {
+    if (!boundStore && !unboundUseLogged) {
+        log::error(
+            "saved progress used before a settings store was bound; nothing is read or "
+            "saved");
+        unboundUseLogged = true;
+    }
+    return boundStore;
+}
+
+float readFloat(std::string_view key) {
+    return store() ? store()->getFloat(key) : 0.0f;
+}
+int readInt(std::string_view key) {
+    return store() ? store()->getInt(key) : 0;
+}
+std::string readString(std::string_view key) {
+    return store() ? store()->getString(key) : "";
+}
+
+void writeFloat(std::string_view key, float value) {
+    if (store()) store()->setFloat(key, value);
+}
+void writeInt(std::string_view key, int value) {
+    if (store()) store()->setInt(key, value);
+}
+void writeString(std::string_view key, std::string_view value) {
+    if (store()) store()->setString(key, value);
+}
+
+std::string joined(std::string_view prefix, std::string_view name) {
+    return std::string(prefix).append(name);
+}
+
+struct ChallengeStart {
+    std::string_view modeName;
+    float target;
+};
+constexpr std::array<ChallengeStart, 3> kChallengeStarts{{
+    {"ForTime30", 5.0f},
+    {"ForTime60", 10.0f},
+    {"ForTime90", 15.0f},
+}};
+constexpr float kFirstPowerUpUnit = 50.0f;
+constexpr float kFirstCoinsUnit = 25.0f;
+constexpr float kFirstSpawnSpeed = 1.0f;
+constexpr float kPowerUpUnitFactor = 0.95f;
+constexpr float kCoinsPerPowerUpUnit = 0.5f;
+constexpr float kSpawnSpeedStep = 0.25f;
+
+constexpr float kFirstLevelTime = 20.0f;
+constexpr float kLevelTimeStep = 10.0f;
+constexpr float kFirstLevelPowerUpUnit = 1.0f;
+constexpr float kLevelCoinsUnit = 33.0f;
+constexpr float kFirstLevelSpawnSpeed = 1.0f;
+
+void advanceChallenge(std::string_view modeName, float stage) {
+    const auto key = [&](std::string_view unit) {
+        return PrefsManager::challengeKey(unit, modeName);
+    };
+    const float score = static_cast<float>(UI_ManagerFields::score);
+    writeFloat(key(PrefsManager::ChanllengeState_Unit_Key), stage + 1.0f);
+    const float powerUp = readFloat(key(PrefsManager::PowerUp_Unit_Key)) * kPowerUpUnitFactor;
+    writeFloat(key(PrefsManager::PowerUp_Unit_Key), powerUp);
+    writeFloat(key(PrefsManager::Coins_Unit_Key), powerUp * kCoinsPerPowerUpUnit);
+    writeFloat(key(PrefsManager::SpawnSpeed_Unit_Key),
+               readFloat(key(PrefsManager::SpawnSpeed_Unit_Key)) + kSpawnSpeedStep);
+    writeFloat(key(PrefsManager::Target_Unit_Key), score);
+    writeFloat(key(PrefsManager::CollectedCandies_Unit_Key),
+               readFloat(key(PrefsManager::CollectedCandies_Unit_Key)) + score);
+}
+
+void startChallenge(const ChallengeStart& start) {
+    const auto key = [&](std::string_view unit) {
+        return PrefsManager::challengeKey(unit, start.modeName);
+    };
+    writeFloat(key(PrefsManager::ChanllengeState_Unit_Key), 1.0f);
+    writeFloat(key(PrefsManager::PowerUp_Unit_Key), kFirstPowerUpUnit);
+    writeFloat(key(PrefsManager::Coins_Unit_Key), kFirstCoinsUnit);
+    writeFloat(key(PrefsManager::SpawnSpeed_Unit_Key), kFirstSpawnSpeed);
+    writeFloat(key(PrefsManager::Target_Unit_Key), start.target);
+}
+
+}  // namespace
+
+void PrefsManager::bind(SettingsStore* store) {
+    boundStore = store;
+    unboundUseLogged = false;
+}
+
+std::string PrefsManager::challengeKey(std::string_view unitName, std::string_view modeName) {
+    return joined(unitName, modeName);
+}
+
+std::string PrefsManager::levelKey(std::string_view modeName, int level_no,
+                                   std::string_view unitName) {
+    return std::string(Mode_LevelPlayed_Unit_Key)
+        .append(unitName)
+        .append(modeName)
+        .append(std::to_string(level_no));
+}
+
+void PrefsManager::Set_Unit_Key(std::string_view modeName) {
+    const float stage = readFloat(challengeKey(ChanllengeState_Unit_Key, modeName));
+    if (stage != 0.0f) {
+        advanceChallenge(modeName, stage);
+        return;
+    }
+    for (const ChallengeStart& start : kChallengeStarts)
+        if (start.modeName == modeName) startChallenge(start);
+}
+
+float PrefsManager::Get_Unit_Key(std::string_view modeName, std::string_view unit_name) {
+    return readFloat(challengeKey(unit_name, modeName));
+}
+
+void PrefsManager::SetMode_LevelPlayed_Key(std::string_view modeName, int level_no) {
+    float time = kFirstLevelTime;
+    float powerUp = kFirstLevelPowerUpUnit;
+    float speed = kFirstLevelSpawnSpeed;
+    if (level_no > 0) {
+        // Built on the previous level's record, which exists because that level unlocked this
+        // one; an absent record reads 0 and gives smaller values.
+        const int previous = level_no - 1;
+        time = GetMode_LevelPlayed_Key(modeName, previous, Time_Unit_Key) + kLevelTimeStep;
+        powerUp = GetMode_LevelPlayed_Key(modeName, previous, PowerUp_Unit_Key);
+        speed = GetMode_LevelPlayed_Key(modeName, previous, SpawnSpeed_Unit_Key) + kSpawnSpeedStep;
+    }
+    writeFloat(levelKey(modeName, level_no, Played_Unit_Key), 1.0f);
+    writeFloat(levelKey(modeName, level_no, Time_Unit_Key), time);
+    writeFloat(levelKey(modeName, level_no, PowerUp_Unit_Key), powerUp);
+    writeFloat(levelKey(modeName, level_no, Coins_Unit_Key), kLevelCoinsUnit);
+    writeFloat(levelKey(modeName, level_no, SpawnSpeed_Unit_Key), speed);
+}
+
+float PrefsManager::GetMode_LevelPlayed_Key(std::string_view modeName, int level_no,
+                                            std::string_view ModeLevel_unitname_value) {
+    return readFloat(levelKey(modeName, level_no, ModeLevel_unitname_value));
+}
+
+void PrefsManager::SetStars(std::string_view modeName, int level_no, int no_OfStars) {
+    // The latest result, not the best: a worse round lowers the stars shown.
+    writeFloat(levelKey(modeName, level_no, Star_Unit_Key), static_cast<float>(no_OfStars));
+    const float stars = GetMode_LevelPlayed_Key(modeName, level_no, Star_Unit_Key);
+    const float cleared = GetMode_LevelPlayed_Key(modeName, level_no, LevelCount_Unit_Key);
+    if (stars > 0.0f && cleared == 0.0f)
+        writeFloat(levelKey(modeName, level_no, LevelCount_Unit_Key), 1.0f);
+}
+
+void PrefsManager::SetTotalCount(float Total, std::string_view Total_name) {
+    const std::string key = joined(TotalCoinCount_Key, Total_name);
+    writeFloat(key, readFloat(key) + Total);
+}
+
+float PrefsManager::GetTotalCount(std::string_view Total_name) {
+    return readFloat(joined(TotalCoinCount_Key, Total_name));
+}
+
+void PrefsManager::SetPowerUp_Key(std::string_view itemName) {
+    const std::string key = joined(PowerUp_Key, itemName);
+    writeInt(key, readInt(key) + 1);
+}
+
+int PrefsManager::GetPowerUp_Key(std::string_view itemName) {
+    return readInt(joined(PowerUp_Key, itemName));
+}
+
+void PrefsManager::SetPurchasedItemStatus(std::string_view itemName) {
+    writeInt(joined(Purachased_Key, itemName), 1);
+}
+
+int PrefsManager::GetPurchasedItemStatus(std::string_view itemName) {
+    return readInt(joined(Purachased_Key, itemName));
+}
+
+void PrefsManager::SetLastSelectedItem_Key(std::string_view itemName, std::string_view itemType) {
+    writeString(joined(LastSelectedItem_Key, itemType), itemName);
+}
+
+std::string PrefsManager::GetLastSelectedItem_Key(std::string_view itemType) {
+    return readString(joined(LastSelectedItem_Key, itemType));
+}
+
+}  // namespace qp
