@@ -1,0 +1,68 @@
+#include "app/game_session.hpp"
+
+#include <system_error>
+
+#include "platform/audio_system.hpp"
+#include "platform/device.hpp"
+#include "platform/log.hpp"
+#include "platform/scene.hpp"
+#include "platform/ui_system.hpp"
+#include "scene/main_scene.hpp"
+#include "state/level_file.hpp"
+#include "state/prefs_manager.hpp"
+#include "state/shared_state.hpp"
+#include "platform/resources.hpp"
+
+namespace qp::app {
+
+namespace {
+
+constexpr int kTargetSlots = 4;
+constexpr const char* kStoreFile = "progress.db";
+
+std::filesystem::path storeFileIn(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) log::error("cannot create the data folder {}: {}", dir.string(), ec.message());
+    return dir / kStoreFile;
+}
+
+}  // namespace
+
+GameSession::GameSession(const SessionConfig& config)
+    : engine_(std::make_unique<Engine>(EngineConfig{
+          .assets = config.assets, .storeFile = storeFileIn(config.dataDir), .seed = config.seed})) {
+    resetSharedState();
+    PrefsManager::bind(&engine_->settings());
+    engine_->device().setPersistentDataPath(config.dataDir);
+    checkResources();
+    wireServices();
+    engine_->registerScene(scene::kMainScene, scene::buildMainScene);
+}
+
+GameSession::~GameSession() {
+    engine_->scene().load([](Scene&) {});
+    PrefsManager::bind(nullptr);
+}
+
+void GameSession::checkResources() {
+    Resources& resources = engine_->resources();
+    const auto text = resources.text(kLevelFileName);
+    if (!text) {
+        problem_ = "the level file \"" + std::string(kLevelFileName) + "\" is missing from " +
+                   (resources.root() / "texts").string();
+        return;
+    }
+    const auto problems = validateLevelFile(*text, resources, kTargetSlots);
+    if (!problems.empty())
+        problem_ = "the level file \"" + std::string(kLevelFileName) + "\" is broken: " + problems.front();
+}
+
+void GameSession::wireServices() {
+    Engine& engine = *engine_;
+    engine.ui().setClickSoundPlayer([&engine](std::string_view clip) { engine.audio().play(clip, 1, false); });
+}
+
+void GameSession::start() { engine_->loadSceneNow(scene::kMainScene); }
+
+}  // namespace qp::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.hpp"
+
+namespace qp::app {
+
+struct SessionConfig {
+    std::filesystem::path assets;
+    std::filesystem::path dataDir;
+    std::uint32_t seed = 1;
+};
+
+// One run of the game on an engine: services wired, progress store bound, scenes registered.
+// Start-up checks what the game cannot run without and reports the first problem.
+class GameSession {
+public:
+    explicit GameSession(const SessionConfig& config);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+
+    Engine& engine() { return *engine_; }
+    // Empty when the game can start; otherwise one message naming what is wrong and where.
+    const std::string& startupProblem() const { return problem_; }
+    // Builds the main scene; before this the store may still be prepared.
+    void start();
+
+private:
+    void checkResources();
+    void wireServices();
+
+    std::unique_ptr<Engine> engine_;
+    std::string problem_;
+};
+
+}  // namespace qp::app

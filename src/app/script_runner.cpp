@@ -1,0 +1,96 @@
+#include "app/script_runner.hpp"
+
+#include <fstream>
+
+#include "app/dump.hpp"
+#include "app/game_session.hpp"
+#include "platform/headless/headless_driver.hpp"
+#include "platform/headless/scripted_input.hpp"
+#include "platform/settings_store.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_node.hpp"
+#include "platform/ui_system.hpp"
+
+namespace qp::app {
+
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+std::string writeDump(Engine& engine, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file);
+    if (!out) return "cannot write the dump to " + file.string();
+    out << dumpState(engine).dump(2) << '\n';
+    return {};
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(GameSession& session, ScreenshotWriter screenshot)
+    : session_(session), screenshot_(std::move(screenshot)) {}
+
+std::string ScriptRunner::run(const Script& script) {
+    for (std::size_t i = 0; i < script.preparedCount; ++i) prepareStore(script.actions[i]);
+    session_.start();
+    HeadlessDriver driver(session_.engine());
+    ScriptedInput input(driver);
+    input_ = &input;
+    for (std::size_t i = script.preparedCount; i < script.actions.size(); ++i) {
+        const ScriptAction& action = script.actions[i];
+        if (std::string failure = perform(action); !failure.empty())
+            return "line " + std::to_string(action.line) + ": " + failure;
+    }
+    return {};
+}
+
+void ScriptRunner::prepareStore(const ScriptAction& action) {
+    SettingsStore& store = session_.engine().settings();
+    if (action.kind == Kind::StoreInt) store.setInt(action.text, std::stoi(action.value));
+    if (action.kind == Kind::StoreFloat) store.setFloat(action.text, std::stof(action.value));
+    if (action.kind == Kind::StoreString) store.setString(action.text, action.value);
+}
+
+std::string ScriptRunner::perform(const ScriptAction& action) {
+    ScriptedInput& input = *input_;
+    const auto at = Vec2{action.x, action.y};
+    switch (action.kind) {
+        case Kind::Wait: input.runFor(action.seconds); return {};
+        case Kind::Press: return press(action.text);
+        case Kind::PointerDown: input.pointerDown(input.nextFrame(), at); break;
+        case Kind::PointerMove: input.pointerMove(input.nextFrame(), at); break;
+        case Kind::PointerUp: input.pointerUp(input.nextFrame()); break;
+        case Kind::KeyBack:
+            input.backKey(input.nextFrame());
+            input.stepFrames(2);
+            return {};
+        case Kind::Screenshot:
+            if (!screenshot_) return "screenshots need the offscreen renderer";
+            return screenshot_(action.text) ? "" : "could not save the screenshot " + action.text;
+        case Kind::Dump: return writeDump(session_.engine(), action.text);
+        case Kind::StoreInt:
+        case Kind::StoreFloat:
+        case Kind::StoreString: prepareStore(action); return {};
+    }
+    input.stepFrames(1);
+    return {};
+}
+
+std::string ScriptRunner::press(const std::string& name) {
+    UiSystem& ui = session_.engine().ui();
+    const std::vector<UiButton*> buttons = ui.pressableButtons(name);
+    if (buttons.empty()) return "there is no shown, enabled control named \"" + name + "\"";
+    if (buttons.size() > 1)
+        return std::to_string(buttons.size()) + " shown, enabled controls are named \"" + name + "\"";
+    auto* node = buttons.front()->gameObject().getComponent<UiNode>();
+    if (!node) return "the control \"" + name + "\" has no place on the screen";
+    const Vec2 centre = node->worldRect().centre();
+    if (ui.hitAt(centre).button != buttons.front())
+        return "the control \"" + name + "\" is covered or off the screen";
+    input_->tap(input_->nextFrame(), centre);
+    input_->stepFrames(1);
+    return {};
+}
+
+}  // namespace qp::app

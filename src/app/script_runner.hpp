@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/script.hpp"
+
+namespace qp {
+class ScriptedInput;
+}
+
+namespace qp::app {
+
+class GameSession;
+
+// Saves what the screen shows now as a PNG at 1024 x 600; false with a log line on failure.
+using ScreenshotWriter = std::function<bool(const std::filesystem::path&)>;
+
+// Plays a script on a headless session. The store lines that open the script are written
+// before the scene starts; every other action runs in order, input actions each taking one
+// frame. Returns an empty string, or the failure with its line number.
+class ScriptRunner {
+public:
+    ScriptRunner(GameSession& session, ScreenshotWriter screenshot);
+    std::string run(const Script& script);
+
+private:
+    std::string perform(const ScriptAction& action);
+    std::string press(const std::string& name);
+    void prepareStore(const ScriptAction& action);
+
+    GameSession& session_;
+    ScreenshotWriter screenshot_;
+    ScriptedInput* input_ = nullptr;
+};
+
+}  // namespace qp::app

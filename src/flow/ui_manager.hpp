@@ -1,0 +1,82 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/behaviour.hpp"
+#include "platform/ref.hpp"
+#include "platform/routine.hpp"
+#include "state/common_class.hpp"
+#include "state/shared_state.hpp"
+
+namespace qp {
+
+class UiImage;
+class UiText;
+
+// The flow controller on "gameManager": the screens, the round display and the course of a
+// mode-based round. Its operations are spread over the ui_manager_*.cpp files by screen group.
+class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFields {
+public:
+    enum class GameStates { game_store = 0, game_mainmenu = 1, game_play = 2, game_over = 3, game_exit = 4 };
+
+    // Scene data, set where the scene is built.
+    Ref<GameObject> gamePlay_MainObjects;
+    Ref<GameObject> Specific_Target;
+    Ref<GameObject> TimeModes_Bundles;
+    Ref<GameObject> Level_buttons;
+    Ref<GameObject> GamePlay_PausePanel;
+    Ref<GameObject> Challenge_EndPanel;
+    Ref<GameObject> setting_btn;
+    Ref<GameObject> CanvasLoadingScreen;
+    Ref<GameObject> game_mainMenuCanvas;
+    Ref<GameObject> game_ModeSelectionCanvas;
+    Ref<GameObject> SpecificCandyBased_SubMode;
+    Ref<GameObject> game_timeModeCanvas;
+    Ref<GameObject> game_archeryStoreCanvas;
+    Ref<GameObject> game_playCanvas;
+    Ref<GameObject> game_overCanvas;
+    Ref<GameObject> game_exitDialogCanvas;
+    Ref<UiText> no_arrows_Text;
+    Ref<UiText> score_Text;
+    Ref<UiText> coin_Text;
+    Ref<UiImage> Splash_LoadingBar;
+    Ref<UiImage> lolu;
+    Ref<UiImage> timebar;
+    Ref<UiImage> bow_ArrowReady_timebar;
+
+    CommonClass cc;
+    GameStates gameState = GameStates::game_mainmenu;
+    int arrows_count = 0;
+    float value_additer = 0;
+    bool checksetting_btn = false;
+
+    void start() override;
+    void update() override;
+    const CallTable& callTable() const override;
+
+    Routine Loading_Splash();
+    void tap_MainMenu_UI();
+
+    void setGameMode();
+    void Open_LevelSelection_UI();
+    void LevelSelection_UI();
+    void select_Level();
+    void TargetBased_Initializer();
+    void setTimeMode();
+    void BackScene(GameObject* obj);
+
+    void startGamePlay();
+
+private:
+    GameObject* controlJustPressed() const;
+    void seedFirstRun();
+    void toggleSound(GameObject& control);
+    void refreshLevelButton(int k);
+    void unlockLevelButton(GameObject& button);
+};
+
+// Shows a canvas object and hides another, the move every screen change makes.
+void showCanvas(const Ref<GameObject>& canvas, bool shown);
+
+}  // namespace qp

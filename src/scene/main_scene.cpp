@@ -1,0 +1,38 @@
+#include "scene/main_scene.hpp"
+
+#include "flow/ui_manager.hpp"
+#include "platform/ads.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/scene.hpp"
+#include "state/bg_sound_controller.hpp"
+#include "state/data_parser.hpp"
+#include "state/scene_manager.hpp"
+
+namespace qp::scene {
+
+namespace {
+
+void buildBackgroundMusic(Scene& scene) {
+    GameObject& music = scene.create("BgSound");
+    auto& source = music.addComponent<AudioSource>("music_loop");
+    source.setLoop(true);
+    source.setPlayOnAwake(true);
+    source.setVolume(0.6f);
+    music.addComponent<BgSoundController>();
+}
+
+}  // namespace
+
+void buildMainScene(Scene& scene) {
+    buildBackgroundMusic(scene);
+    scene.create("AdMob").addComponent<AdsComponent>();
+    scene.create("sceneManager").addComponent<SceneManager>();
+    GameObject& manager = scene.create("gameManager");
+    auto& flow = manager.addComponent<UI_Manager>();
+    manager.addComponent<DataParser>();
+    buildStartScreens(scene, flow);
+    buildSelectionScreens(scene, flow);
+    buildRoundDisplay(scene, flow);
+}
+
+}  // namespace qp::scene

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace qp {
+
+class Scene;
+class UI_Manager;
+
+namespace scene {
+
+inline constexpr const char* kMainScene = "main";
+
+// Builds the main scene: menus, selection screens, the round display and the objects the
+// game finds by name.
+void buildMainScene(Scene& scene);
+
+// Screen groups, each filling in the flow controller's fields for what it builds.
+void buildStartScreens(Scene& scene, UI_Manager& flow);
+void buildSelectionScreens(Scene& scene, UI_Manager& flow);
+void buildRoundDisplay(Scene& scene, UI_Manager& flow);
+
+}  // namespace scene
+}  // namespace qp

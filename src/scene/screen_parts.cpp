@@ -1,0 +1,25 @@
+#include "scene/screen_parts.hpp"
+
+#include "platform/game_object.hpp"
+#include "scene/theme.hpp"
+
+namespace qp::scene {
+
+void makeTitle(GameObject& parent, const char* text, Vec2 at, int size) {
+    makeLabel(parent, "title_shadow", text, {{at.x + 3, at.y - 4}, {900, 130}}, size,
+              theme::kShadowText);
+    makeLabel(parent, "title", text, {at, {900, 130}}, size, theme::kWhite);
+}
+
+void makeCaption(GameObject& parent, const char* text, Vec2 at, Vec2 size, int fontSize) {
+    makeLabel(parent, "caption", text, {at, size}, fontSize, theme::kWhite);
+}
+
+GameObject& makeBackButton(GameObject& screen, GameObject& flowObject) {
+    GameObject& back = makeIconButton(screen, "backbtn", "button_round", "icon_back",
+                                      {{-440, 230}, kRoundButton});
+    bind(back, flowObject, "BackScene", Ref<GameObject>(screen));
+    return back;
+}
+
+}  // namespace qp::scene

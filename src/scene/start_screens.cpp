@@ -1,0 +1,79 @@
+#include "flow/ui_manager.hpp"
+#include "platform/scene.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_text.hpp"
+#include "scene/main_scene.hpp"
+#include "scene/theme.hpp"
+#include "scene/screen_parts.hpp"
+#include "scene/ui_builder.hpp"
+
+namespace qp::scene {
+
+namespace {
+
+void buildSplash(Scene& scene, UI_Manager& flow) {
+    GameObject& canvas = makeCanvas(scene, "CanvasLoadingScreen", 100, true);
+    makeImage(canvas, "background", "splash_bg", kFullScreen);
+    makeTitle(canvas, "Quiverpop", {0, 84}, 96);
+    GameObject& frame = makeImage(canvas, "loading_frame", "bar_frame", {{0, -170}, {400, 40}});
+    GameObject& fill = makeImage(frame, "Splash_LoadingBar", "bar_fill", {{0, 0}, {400, 40}});
+    auto* bar = fill.getComponent<UiImage>();
+    bar->setFillMethod(FillMethod::Horizontal);
+    bar->setFillAmount(0);
+    makeLabel(canvas, "loading_text", "Loading...", {{0, -215}, {300, 36}}, theme::kBodySize,
+              theme::kInk);
+    flow.CanvasLoadingScreen = &canvas;
+    flow.Splash_LoadingBar = bar;
+}
+
+void buildMainMenu(Scene& scene, UI_Manager& flow) {
+    GameObject& canvas = makeCanvas(scene, "game_mainMenuCanvas", 10, false);
+    makeImage(canvas, "background", "menu_bg", kFullScreen);
+    makeTitle(canvas, "Quiverpop", {0, 165}, 104);
+    makeLabel(canvas, "tagline", "Draw, aim, pop!", {{0, 85}, {600, 40}}, theme::kBodySize,
+              theme::kInk);
+    GameObject& play = makeButton(canvas, "play", "button_pill", {{0, -20}, {300, 100}});
+    makeCaption(play, "Play", {0, 4}, {260, 80}, 48);
+    bind(play, flow.gameObject(), "tap_MainMenu_UI");
+
+    makeImage(canvas, "sound_off_look", "button_sound_off", {{-150, -190}, kRoundButton});
+    GameObject& sound = makeButton(canvas, "bgsound", "button_sound_on", {{-150, -190}, kRoundButton});
+    GameObject& rate =
+        makeIconButton(canvas, "ratebtn", "button_round", "icon_rate", {{-50, -190}, kRoundButton});
+    GameObject& more =
+        makeIconButton(canvas, "morebtn", "button_round", "icon_more", {{50, -190}, kRoundButton});
+    for (GameObject* b : {&sound, &rate, &more}) bind(*b, flow.gameObject(), "tap_MainMenu_UI");
+    flow.game_mainMenuCanvas = &canvas;
+}
+
+void buildModeSelection(Scene& scene, UI_Manager& flow) {
+    GameObject& canvas = makeCanvas(scene, "CanvasGameModes", 10, false);
+    makeImage(canvas, "background", "menu_bg", kFullScreen);
+    makeLabel(canvas, "heading", "Choose a mode", {{0, 235}, {600, 60}}, theme::kHeadingSize,
+              theme::kInk);
+    struct Mode {
+        const char* name;
+        const char* sprite;
+        const char* caption;
+        float x;
+    };
+    for (const Mode& m : {Mode{"Candy_GameMode", "mode_candy", "Candy", -310},
+                          Mode{"Time_GameMode", "mode_time", "Time", 0},
+                          Mode{"ComingSoon", "mode_soon", "Soon", 310}}) {
+        GameObject& card = makeButton(canvas, m.name, m.sprite, {{m.x, -25}, {250, 321}});
+        makeCaption(card, m.caption, {0, -107}, {200, 44}, theme::kButtonTextSize);
+        bind(card, flow.gameObject(), "setGameMode");
+    }
+    makeBackButton(canvas, flow.gameObject());
+    flow.game_ModeSelectionCanvas = &canvas;
+}
+
+}  // namespace
+
+void buildStartScreens(Scene& scene, UI_Manager& flow) {
+    buildSplash(scene, flow);
+    buildMainMenu(scene, flow);
+    buildModeSelection(scene, flow);
+}
+
+}  // namespace qp::scene

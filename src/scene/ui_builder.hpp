@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/call_table.hpp"
+#include "platform/math.hpp"
+
+namespace qp {
+
+class GameObject;
+class Scene;
+
+namespace scene {
+
+// Where a UI node sits on its parent, in canvas pixels from the parent's centre, y up.
+struct Box {
+    Vec2 at;
+    Vec2 size;
+};
+
+GameObject& makeCanvas(Scene& scene, std::string name, int sortOrder, bool shown);
+// A bare node: a group that places and scales what is below it.
+GameObject& makeGroup(GameObject& parent, std::string name, Box box);
+GameObject& makeImage(GameObject& parent, std::string name, std::string sprite, Box box,
+                      Color color = {});
+GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Box box,
+                      int fontSize, Color color);
+// A button with its own picture and a click that sounds through an audio source on it.
+GameObject& makeButton(GameObject& parent, std::string name, std::string sprite, Box box);
+// A button showing an icon on a base sprite.
+GameObject& makeIconButton(GameObject& parent, std::string name, std::string base,
+                           std::string icon, Box box);
+void bind(GameObject& button, GameObject& target, std::string method, CallArg arg = {});
+
+}  // namespace scene
+}  // namespace qp
