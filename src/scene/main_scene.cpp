@@ -33,6 +33,7 @@ void buildMainScene(Scene& scene) {
     buildStartScreens(scene, flow);
     buildSelectionScreens(scene, flow);
     buildRoundDisplay(scene, flow);
+    buildRoundWorld(scene, flow);
 }
 
 }  // namespace qp::scene
