@@ -34,6 +34,8 @@ void buildMainScene(Scene& scene) {
     buildSelectionScreens(scene, flow);
     buildRoundDisplay(scene, flow);
     buildRoundWorld(scene, flow);
+    buildStoreScreen(scene, flow);
+    buildExitDialog(scene, flow);
 }
 
 }  // namespace qp::scene

@@ -17,6 +17,9 @@ void buildMainScene(Scene& scene);
 void buildStartScreens(Scene& scene, UI_Manager& flow);
 void buildSelectionScreens(Scene& scene, UI_Manager& flow);
 void buildRoundDisplay(Scene& scene, UI_Manager& flow);
+// The store over the round, and the exit dialog over the main menu.
+void buildStoreScreen(Scene& scene, UI_Manager& flow);
+void buildExitDialog(Scene& scene, UI_Manager& flow);
 // The round's world: bows, arrows, walls, the bubble template and the objects found by name.
 void buildRoundWorld(Scene& scene, UI_Manager& flow);
 
