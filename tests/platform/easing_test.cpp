@@ -1,0 +1,103 @@
+#include "platform/easing.hpp"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qp {
+namespace {
+
+struct CurvePoint {
+    Ease ease;
+    float t;
+    float expected;
+};
+
+// Reference values worked out by hand from the textbook forms of each curve.
+constexpr CurvePoint kCurvePoints[] = {
+    {Ease::Linear, 0, 0},
+    {Ease::Linear, 0.5f, 0.5f},
+    {Ease::Linear, 1, 1},
+    {Ease::EaseOutSine, 0, 0},
+    {Ease::EaseOutSine, 0.5f, 0.70710678f},
+    {Ease::EaseOutSine, 1, 1},
+    {Ease::EaseOutQuad, 0, 0},
+    {Ease::EaseOutQuad, 0.5f, 0.75f},
+    {Ease::EaseOutQuad, 1, 1},
+    {Ease::EaseOutElastic, 0, 0},
+    {Ease::EaseOutElastic, 0.5f, 1.015625f},
+    {Ease::EaseOutElastic, 1, 1},
+    {Ease::Spring, 0, 0},
+    {Ease::Spring, 0.5f, 1.05101580f},
+    {Ease::Spring, 1, 1},
+};
+
+class EasingCurve : public ::testing::TestWithParam<CurvePoint> {};
+
+TEST_P(EasingCurve, MatchesItsReferenceValue) {
+    const CurvePoint& p = GetParam();
+    EXPECT_NEAR(evaluate(p.ease, p.t), p.expected, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownPoints, EasingCurve, ::testing::ValuesIn(kCurvePoints));
+
+TEST(EasingEnds, OvershootingCurvesStillLandExactlyOnTheirEnds) {
+    for (Ease ease : {Ease::Spring, Ease::EaseOutElastic}) {
+        SCOPED_TRACE(static_cast<int>(ease));
+        EXPECT_EQ(evaluate(ease, 1), 1.0f);
+        EXPECT_EQ(evaluate(ease, 1.5f), 1.0f);
+        EXPECT_EQ(evaluate(ease, -0.5f), 0.0f);
+    }
+}
+
+class EasingNames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = spdlog::default_logger();
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink_));
+    }
+    void TearDown() override { spdlog::set_default_logger(previous_); }
+
+    std::size_t warningsNaming(std::string_view word) const {
+        std::size_t found = 0;
+        for (const auto& message : sink_->last_raw()) {
+            const std::string_view text(message.payload.data(), message.payload.size());
+            if (message.level >= spdlog::level::warn && text.find(word) != text.npos) ++found;
+        }
+        return found;
+    }
+
+  private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ =
+        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    std::shared_ptr<spdlog::logger> previous_;
+};
+
+TEST_F(EasingNames, KnownNamesGiveTheirCurve) {
+    const struct {
+        std::string_view name;
+        Ease ease;
+    } cases[] = {
+        {"linear", Ease::Linear},
+        {"spring", Ease::Spring},
+        {"easeOutSine", Ease::EaseOutSine},
+        {"easeOutQuad", Ease::EaseOutQuad},
+        {"easeOutElastic", Ease::EaseOutElastic},
+    };
+    for (const auto& c : cases) EXPECT_EQ(easeFromName(c.name), c.ease) << c.name;
+    EXPECT_EQ(warningsNaming(""), 0u);
+}
+
+TEST_F(EasingNames, UnknownNamePlaysLinearAndIsLogged) {
+    EXPECT_EQ(easeFromName("easeOutBounce"), Ease::Linear);
+    EXPECT_EQ(easeFromName("EaseOutQuad"), Ease::Linear);
+    EXPECT_EQ(warningsNaming("easeOutBounce"), 1u);
+    EXPECT_EQ(warningsNaming("EaseOutQuad"), 1u);
+}
+
+}  // namespace
+}  // namespace qp
