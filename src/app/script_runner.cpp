@@ -4,8 +4,6 @@
 
 #include "app/dump.hpp"
 #include "app/game_session.hpp"
-#include "platform/headless/headless_driver.hpp"
-#include "platform/headless/scripted_input.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_node.hpp"
@@ -29,16 +27,22 @@ std::string writeDump(Engine& engine, const std::filesystem::path& file) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(GameSession& session, ScreenshotWriter screenshot)
-    : session_(session), screenshot_(std::move(screenshot)) {}
+    : session_(session),
+      screenshot_(std::move(screenshot)),
+      driver_(session.engine()),
+      input_(driver_) {}
 
 std::string ScriptRunner::run(const Script& script) {
     for (std::size_t i = 0; i < script.preparedCount; ++i) prepareStore(script.actions[i]);
     session_.start();
-    HeadlessDriver driver(session_.engine());
-    ScriptedInput input(driver);
-    input_ = &input;
-    for (std::size_t i = script.preparedCount; i < script.actions.size(); ++i) {
-        const ScriptAction& action = script.actions[i];
+    Script rest;
+    rest.actions.assign(script.actions.begin() + static_cast<std::ptrdiff_t>(script.preparedCount),
+                        script.actions.end());
+    return runMore(rest);
+}
+
+std::string ScriptRunner::runMore(const Script& script) {
+    for (const ScriptAction& action : script.actions) {
         if (std::string failure = perform(action); !failure.empty())
             return "line " + std::to_string(action.line) + ": " + failure;
     }
@@ -53,7 +57,7 @@ void ScriptRunner::prepareStore(const ScriptAction& action) {
 }
 
 std::string ScriptRunner::perform(const ScriptAction& action) {
-    ScriptedInput& input = *input_;
+    ScriptedInput& input = input_;
     const auto at = Vec2{action.x, action.y};
     switch (action.kind) {
         case Kind::Wait: input.runFor(action.seconds); return {};
@@ -88,8 +92,8 @@ std::string ScriptRunner::press(const std::string& name) {
     const Vec2 centre = node->worldRect().centre();
     if (ui.hitAt(centre).button != buttons.front())
         return "the control \"" + name + "\" is covered or off the screen";
-    input_->tap(input_->nextFrame(), centre);
-    input_->stepFrames(1);
+    input_.tap(input_.nextFrame(), centre);
+    input_.stepFrames(1);
     return {};
 }
 

@@ -5,10 +5,8 @@
 #include <string>
 
 #include "app/script.hpp"
-
-namespace qp {
-class ScriptedInput;
-}
+#include "platform/headless/headless_driver.hpp"
+#include "platform/headless/scripted_input.hpp"
 
 namespace qp::app {
 
@@ -24,6 +22,8 @@ class ScriptRunner {
 public:
     ScriptRunner(GameSession& session, ScreenshotWriter screenshot);
     std::string run(const Script& script);
+    // Goes on with more actions on the running scene (its store lines are written at once).
+    std::string runMore(const Script& script);
 
 private:
     std::string perform(const ScriptAction& action);
@@ -32,7 +32,8 @@ private:
 
     GameSession& session_;
     ScreenshotWriter screenshot_;
-    ScriptedInput* input_ = nullptr;
+    HeadlessDriver driver_;
+    ScriptedInput input_;
 };
 
 }  // namespace qp::app

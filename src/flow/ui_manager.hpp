@@ -67,6 +67,21 @@ public:
     void BackScene(GameObject* obj);
 
     void startGamePlay();
+    void II();
+    Routine Game_Timer(float calculated_time);
+    void Set_StringPower(float string_power);
+    Routine Bow_ArrowReady_time(float string_power);
+
+    void Game_End();
+    void DestroyItems();
+    void GameEnding();
+
+    void tap_setting_btn();
+    void btn_on();
+    void tap_uibtns(int num);
+    void tap_PasuePanel_UI(int num);
+    void tap_openShop();
+    void tap_closeShop();
 
 private:
     GameObject* controlJustPressed() const;
@@ -74,6 +89,17 @@ private:
     void toggleSound(GameObject& control);
     void refreshLevelButton(int k);
     void unlockLevelButton(GameObject& button);
+    void startRoundTimer();
+    void setRoundButtons(bool on);
+    void hideBowInUse();
+    void hideTargetSlots();
+    void leaveRound(const Ref<GameObject>& nextScreen);
+    void showStars(int stars);
+    void settleChallenge();
+    int starsFor(int picked, int total) const;
+
+    RoutineHandle timerRoutine_;
+    RoutineHandle reloadRoutine_;
 };
 
 // Shows a canvas object and hides another, the move every screen change makes.

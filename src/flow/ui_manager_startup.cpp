@@ -37,7 +37,14 @@ const CallTable& UI_Manager::callTable() const {
                                        .add("LevelSelection_UI", &UI_Manager::LevelSelection_UI)
                                        .add("select_Level", &UI_Manager::select_Level)
                                        .add("setTimeMode", &UI_Manager::setTimeMode)
-                                       .add("BackScene", &UI_Manager::BackScene);
+                                       .add("BackScene", &UI_Manager::BackScene)
+                                       .add("II", &UI_Manager::II)
+                                       .add("GameEnding", &UI_Manager::GameEnding)
+                                       .add("tap_setting_btn", &UI_Manager::tap_setting_btn)
+                                       .add("tap_uibtns", &UI_Manager::tap_uibtns)
+                                       .add("tap_PasuePanel_UI", &UI_Manager::tap_PasuePanel_UI)
+                                       .add("tap_openShop", &UI_Manager::tap_openShop)
+                                       .add("tap_closeShop", &UI_Manager::tap_closeShop);
     return table;
 }
 

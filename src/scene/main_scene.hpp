@@ -2,6 +2,7 @@
 
 namespace qp {
 
+class GameObject;
 class Scene;
 class UI_Manager;
 
@@ -17,6 +18,8 @@ void buildMainScene(Scene& scene);
 void buildStartScreens(Scene& scene, UI_Manager& flow);
 void buildSelectionScreens(Scene& scene, UI_Manager& flow);
 void buildRoundDisplay(Scene& scene, UI_Manager& flow);
+// The pause panel and the result panel over the round display.
+void buildRoundPanels(GameObject& playCanvas, UI_Manager& flow);
 // The store over the round, and the exit dialog over the main menu.
 void buildStoreScreen(Scene& scene, UI_Manager& flow);
 void buildExitDialog(Scene& scene, UI_Manager& flow);

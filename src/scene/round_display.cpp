@@ -2,6 +2,7 @@
 
 #include "flow/ui_manager.hpp"
 #include "platform/scene.hpp"
+#include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "scene/main_scene.hpp"
@@ -33,7 +34,7 @@ void buildCounters(GameObject& canvas, UI_Manager& flow) {
                                      theme::kButtonTextSize, theme::kWhite);
     coinText.getComponent<UiText>()->setAlign(TextAlign::Left);
 
-    GameObject& score = makeGroup(canvas, "score", {{300, 262}, {180, 50}});
+    GameObject& score = makeGroup(canvas, "score", {{215, 262}, {180, 50}});
     makeImage(score, "score_icon", "icon_star", {{-60, 0}, {44, 44}});
     GameObject& scoreText = makeLabel(score, "score_Text", "0", {{15, 0}, {110, 44}},
                                       theme::kButtonTextSize, theme::kWhite);
@@ -53,6 +54,32 @@ void buildTargetSlots(GameObject& canvas, UI_Manager& flow) {
     flow.Specific_Target = &slots;
 }
 
+// The settings menu: its first children slide out below the gear, which never moves.
+void buildSettingsMenu(GameObject& canvas, UI_Manager& flow) {
+    GameObject& menu = makeGroup(canvas, "setting_btn", {{375, 258}, {84, 84}});
+    GameObject& home = makeIconButton(menu, "settinghomebtn", "button_round", "icon_home", {{0, 0}, kRoundButton});
+    onClick(home, flow.gameObject(), "tap_uibtns", 1);
+    GameObject& sound =
+        makeIconButton(menu, "settingsoundbtn", "button_round", "icon_sound_on", {{0, 0}, kRoundButton});
+    onClick(sound, flow.gameObject(), "tap_uibtns", 2);
+    makeImage(menu, "settingmenu_tail", "drop_shadow", {{0, -30}, {70, 18}});
+    for (GameObject* b : {&home, &sound}) b->getComponent<UiButton>()->setInteractable(false);
+    GameObject& gear =
+        makeIconButton(menu, "settingbtn", "button_round", "icon_settings", {{0, 0}, kRoundButton});
+    onClick(gear, flow.gameObject(), "tap_setting_btn");
+    flow.setting_btn = &menu;
+}
+
+void buildRoundButtons(GameObject& canvas, UI_Manager& flow) {
+    GameObject& pause =
+        makeIconButton(canvas, "pausebtn", "button_round", "icon_pause", {{465, 258}, kRoundButton});
+    onClick(pause, flow.gameObject(), "tap_uibtns", 3);
+    GameObject& store =
+        makeIconButton(canvas, "storebtn", "button_round", "icon_store", {{465, -250}, kRoundButton});
+    onClick(store, flow.gameObject(), "tap_openShop");
+    buildSettingsMenu(canvas, flow);
+}
+
 }  // namespace
 
 void buildRoundDisplay(Scene& scene, UI_Manager& flow) {
@@ -67,6 +94,8 @@ void buildRoundDisplay(Scene& scene, UI_Manager& flow) {
     reloadFrame.transform().setLocalScale(kHidden);
     buildCounters(canvas, flow);
     buildTargetSlots(canvas, flow);
+    buildRoundButtons(canvas, flow);
+    buildRoundPanels(canvas, flow);
     flow.game_playCanvas = &canvas;
 }
 

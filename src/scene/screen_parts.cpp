@@ -18,7 +18,7 @@ void makeCaption(GameObject& parent, const char* text, Vec2 at, Vec2 size, int f
 GameObject& makeBackButton(GameObject& screen, GameObject& flowObject) {
     GameObject& back = makeIconButton(screen, "backbtn", "button_round", "icon_back",
                                       {{-440, 230}, kRoundButton});
-    bind(back, flowObject, "BackScene", Ref<GameObject>(screen));
+    onClick(back, flowObject, "BackScene", Ref<GameObject>(screen));
     return back;
 }
 

@@ -33,9 +33,11 @@ void buildLevelButton(GameObject& parent, GameObject& flowObject, int k) {
                                     {levelButtonPlace(k), kLevelButton});
     makeLabel(button, "number", std::to_string(k + 1), {{0, 8}, {90, 60}}, 40, theme::kWhite);
     makeImage(button, "stars", "unfill starts", {{0, -62}, {96, 40}});
-    makeImage(button, "lock", "icon_lock", {{32, 30}, {48, 48}});
-    bind(button, flowObject, "select_Level");
-    if (k > 0) button.getComponent<UiButton>()->setInteractable(false);
+    // Only the first level is open before anything was played.
+    const bool open = k == 0;
+    makeImage(button, "lock", "icon_lock", {{32, 30}, {48, 48}}, {1, 1, 1, open ? 0.0f : 1.0f});
+    onClick(button, flowObject, "select_Level");
+    button.getComponent<UiButton>()->setInteractable(open);
 }
 
 void buildPageControls(GameObject& canvas, GameObject& flowObject) {
@@ -45,7 +47,7 @@ void buildPageControls(GameObject& canvas, GameObject& flowObject) {
                                        "icon_arrow_right", {{460, -20}, kRoundButton});
     left.getComponent<UiButton>()->setInteractable(false);
     left.getComponent<UiImage>()->setColor({1, 1, 1, 0.5f});
-    for (GameObject* b : {&left, &right}) bind(*b, flowObject, "LevelSelection_UI");
+    for (GameObject* b : {&left, &right}) onClick(*b, flowObject, "LevelSelection_UI");
 
     GameObject& locator = makeGroup(canvas, "LevelLocator", {{0, -262}, {80, 30}});
     for (int page = 0; page < 2; ++page) {
@@ -82,7 +84,7 @@ void buildChallengeList(Scene& scene, UI_Manager& flow) {
         makeLabel(card, "name", names[i], {{42, 32}, {230, 30}}, theme::kBodySize, theme::kInk);
         makeLabel(card, "stage", "", {{42, 0}, {230, 28}}, theme::kSmallSize, theme::kInk);
         makeLabel(card, "target", "", {{42, -30}, {230, 28}}, theme::kSmallSize, theme::kInk);
-        bind(card, flow.gameObject(), "setTimeMode");
+        onClick(card, flow.gameObject(), "setTimeMode");
     }
     makeBackButton(canvas, flow.gameObject());
     flow.game_timeModeCanvas = &canvas;

@@ -34,7 +34,7 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
               theme::kInk);
     GameObject& play = makeButton(canvas, "play", "button_pill", {{0, -20}, {300, 100}});
     makeCaption(play, "Play", {0, 4}, {260, 80}, 48);
-    bind(play, flow.gameObject(), "tap_MainMenu_UI");
+    onClick(play, flow.gameObject(), "tap_MainMenu_UI");
 
     makeImage(canvas, "sound_off_look", "button_sound_off", {{-150, -190}, kRoundButton});
     GameObject& sound = makeButton(canvas, "bgsound", "button_sound_on", {{-150, -190}, kRoundButton});
@@ -42,7 +42,7 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
         makeIconButton(canvas, "ratebtn", "button_round", "icon_rate", {{-50, -190}, kRoundButton});
     GameObject& more =
         makeIconButton(canvas, "morebtn", "button_round", "icon_more", {{50, -190}, kRoundButton});
-    for (GameObject* b : {&sound, &rate, &more}) bind(*b, flow.gameObject(), "tap_MainMenu_UI");
+    for (GameObject* b : {&sound, &rate, &more}) onClick(*b, flow.gameObject(), "tap_MainMenu_UI");
     flow.game_mainMenuCanvas = &canvas;
 }
 
@@ -62,7 +62,7 @@ void buildModeSelection(Scene& scene, UI_Manager& flow) {
                           Mode{"ComingSoon", "mode_soon", "Soon", 310}}) {
         GameObject& card = makeButton(canvas, m.name, m.sprite, {{m.x, -25}, {250, 321}});
         makeCaption(card, m.caption, {0, -107}, {200, 44}, theme::kButtonTextSize);
-        bind(card, flow.gameObject(), "setGameMode");
+        onClick(card, flow.gameObject(), "setGameMode");
     }
     makeBackButton(canvas, flow.gameObject());
     flow.game_ModeSelectionCanvas = &canvas;

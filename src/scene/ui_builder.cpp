@@ -58,7 +58,7 @@ GameObject& makeIconButton(GameObject& parent, std::string name, std::string bas
     return button;
 }
 
-void bind(GameObject& button, GameObject& target, std::string method, CallArg arg) {
+void onClick(GameObject& button, GameObject& target, std::string method, CallArg arg) {
     button.getComponent<UiButton>()->addHandler(target, std::move(method), std::move(arg));
 }
 

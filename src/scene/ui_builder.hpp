@@ -30,7 +30,7 @@ GameObject& makeButton(GameObject& parent, std::string name, std::string sprite,
 // A button showing an icon on a base sprite.
 GameObject& makeIconButton(GameObject& parent, std::string name, std::string base,
                            std::string icon, Box box);
-void bind(GameObject& button, GameObject& target, std::string method, CallArg arg = {});
+void onClick(GameObject& button, GameObject& target, std::string method, CallArg arg = {});
 
 }  // namespace scene
 }  // namespace qp

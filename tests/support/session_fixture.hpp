@@ -26,10 +26,16 @@ protected:
     // Runs a script on a new session; fails the test on a script error.
     void play(const std::string& text) {
         startSession();
+        runner_ = std::make_unique<app::ScriptRunner>(*session_, app::ScreenshotWriter{});
+        ASSERT_EQ(runner_->run(parse(text)), "");
+    }
+    // Goes on with the running session.
+    void then(const std::string& text) { ASSERT_EQ(runner_->runMore(parse(text)), ""); }
+    static app::Script parse(const std::string& text) {
         auto parsed = app::parseScript(text);
-        ASSERT_TRUE(std::holds_alternative<app::Script>(parsed));
-        app::ScriptRunner runner(*session_, {});
-        ASSERT_EQ(runner.run(std::get<app::Script>(parsed)), "");
+        if (auto* e = std::get_if<app::ScriptError>(&parsed))
+            throw std::runtime_error("script line " + std::to_string(e->line) + ": " + e->message);
+        return std::get<app::Script>(parsed);
     }
     Engine& engine() { return session_->engine(); }
     GameObject& object(const std::string& name) {
@@ -40,10 +46,14 @@ protected:
         if (!found) throw std::runtime_error("no object named " + name);
         return *found;
     }
-    void endSession() { session_.reset(); }
+    void endSession() {
+        runner_.reset();
+        session_.reset();
+    }
 
     TempDir data_;
     std::unique_ptr<app::GameSession> session_;
+    std::unique_ptr<app::ScriptRunner> runner_;
 };
 
 }  // namespace qp::test

@@ -1,0 +1,111 @@
+#include <initializer_list>
+
+#include "flow/ui_manager.hpp"
+#include "platform/game_object.hpp"
+#include "platform/ui_image.hpp"
+#include "scene/main_scene.hpp"
+#include "scene/screen_parts.hpp"
+#include "scene/theme.hpp"
+#include "scene/ui_builder.hpp"
+
+namespace qp::scene {
+
+namespace {
+
+constexpr Color kDim{0.18f, 0.06f, 0.2f, 0.55f};
+constexpr Vec2 kPanelSize{560, 380};
+constexpr float kButtonRow = -115;
+constexpr Vec2 kPanelButton{96, 96};
+
+struct PanelButton {
+    const char* name;
+    const char* icon;
+    const char* method;
+    CallArg arg;
+};
+
+GameObject& makePanel(GameObject& parent, const char* name, const char* heading) {
+    GameObject& panel = makeImage(parent, name, "panel", {{0, 0}, kPanelSize});
+    makeLabel(panel, "heading", heading, {{0, 125}, {480, 60}}, theme::kHeadingSize, theme::kInk);
+    return panel;
+}
+
+void addButtons(GameObject& panel, GameObject& flowObject, std::initializer_list<PanelButton> buttons) {
+    const float spacing = 120;
+    float x = -spacing * static_cast<float>(buttons.size() - 1) / 2;
+    for (const PanelButton& b : buttons) {
+        GameObject& button =
+            makeIconButton(panel, b.name, "button_round", b.icon, {{x, kButtonRow}, kPanelButton});
+        onClick(button, flowObject, b.method, b.arg);
+        x += spacing;
+    }
+}
+
+// A star bar two levels down, where the round end looks for it: holder / frame / image.
+void addStarBar(GameObject& holder, const char* sprite) {
+    GameObject& frame = makeGroup(holder, "star_frame", {{0, 25}, {300, 125}});
+    makeImage(frame, "star_image", sprite, {{0, 0}, {300, 125}});
+}
+
+void buildPausePanel(GameObject& canvas, UI_Manager& flow) {
+    GameObject& dim = makeImage(canvas, "GamePlay_PausePanel", "particle_dot", kFullScreen, kDim);
+    dim.getComponent<UiImage>()->setRaycastTarget(true);
+    GameObject& panel = makePanel(dim, "pause_panel", "Paused");
+    makeLabel(panel, "hint", "Take a breath, the bubbles will wait.", {{0, 40}, {480, 40}},
+              theme::kBodySize, theme::kInk);
+    addButtons(panel, flow.gameObject(),
+               {{"homebtn", "icon_home", "GameEnding", {}},
+                {"retryscenebtn", "icon_retry", "GameEnding", {}},
+                {"pauseleavebtn", "icon_clock", "tap_PasuePanel_UI", 2},
+                {"pauseresumebtn", "icon_play", "tap_PasuePanel_UI", 3}});
+    dim.setActive(false);
+    flow.GamePlay_PausePanel = &dim;
+}
+
+void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
+    GameObject& dim = makeImage(canvas, "Challenge_EndPanel", "particle_dot", kFullScreen, kDim);
+    dim.getComponent<UiImage>()->setRaycastTarget(true);
+    GameObject& flowObject = flow.gameObject();
+
+    GameObject& won = makePanel(dim, "level_complete", "Level complete!");
+    addButtons(won, flowObject,
+               {{"homebtn", "icon_home", "GameEnding", {}},
+                {"retryscenebtn", "icon_retry", "GameEnding", {}},
+                {"selectionscenebtn", "icon_levels", "GameEnding", {}}});
+    GameObject& stars = makeGroup(dim, "level_stars", {{0, 0}, {300, 150}});
+    addStarBar(stars, "Filling_StarBar3");
+
+    GameObject& lost = makePanel(dim, "level_failed", "Out of time!");
+    addStarBar(lost, "unfill starts");
+    addButtons(lost, flowObject,
+               {{"homebtn", "icon_home", "GameEnding", {}},
+                {"retryscenebtn", "icon_retry", "GameEnding", {}},
+                {"selectionscenebtn", "icon_levels", "GameEnding", {}}});
+
+    GameObject& beaten = makePanel(dim, "challenge_beaten", "New target set!");
+    makeLabel(beaten, "note", "You beat the target: the next stage is faster.", {{0, 30}, {480, 40}},
+              theme::kBodySize, theme::kInk);
+    addButtons(beaten, flowObject,
+               {{"homebtn", "icon_home", "GameEnding", {}},
+                {"forwardbtn", "icon_next", "GameEnding", {}}});
+
+    GameObject& missed = makePanel(dim, "challenge_missed", "Not quite!");
+    makeLabel(missed, "note", "Score above the target to reach the next stage.", {{0, 30}, {480, 40}},
+              theme::kBodySize, theme::kInk);
+    addButtons(missed, flowObject,
+               {{"homebtn", "icon_home", "GameEnding", {}},
+                {"retryscenebtn", "icon_retry", "GameEnding", {}}});
+
+    for (GameObject* child : {&won, &stars, &lost, &beaten, &missed}) child->setActive(false);
+    dim.setActive(false);
+    flow.Challenge_EndPanel = &dim;
+}
+
+}  // namespace
+
+void buildRoundPanels(GameObject& playCanvas, UI_Manager& flow) {
+    buildPausePanel(playCanvas, flow);
+    buildResultPanel(playCanvas, flow);
+}
+
+}  // namespace qp::scene
