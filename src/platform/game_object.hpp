@@ -29,6 +29,9 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // 0 to 31; physics queries pick objects by a mask of layers.
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -84,6 +87,7 @@ private:
     Scene* scene_;
     Transform transform_;
     std::string tag_ = "Untagged";
+    int layer_ = 0;
     bool active_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;

@@ -158,6 +158,7 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
 void Scene::copyHierarchy(const GameObject& from, GameObject& to, CloneContext& context) {
     context.map(&from, &to);
     to.setTag(from.tag());
+    to.setLayer(from.layer());
     to.active_ = from.active_;
     Transform& t = to.transform();
     t.setLocalPosition(from.transform().localPosition());

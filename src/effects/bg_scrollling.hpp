@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/behaviour.hpp"
+#include "platform/math.hpp"
+
+namespace qp {
+
+struct Material;
+
+// Scrolls a background sideways by shifting the main texture of its renderer's shared
+// material, so every object drawn with that material scrolls with it. Disabling it puts the
+// offset back as it was found. It also brings the particle systems of "collision" and
+// "partical1" in front of the background and starts them.
+class bgScrollling : public Cloneable<bgScrollling, Behaviour> {
+  public:
+    // Texture widths a second; negative scrolls the other way.
+    float speed = 0;
+    // The offset the material had before the first frame, put back on disabling.
+    Vec2 savedOffset;
+
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+  private:
+    Material* sharedMaterial() const;
+    void startParticles(const char* objectName);
+
+    // Disabled before its first frame it has nothing of its own to put back, and must not
+    // clear an offset that others drawing with the material rely on.
+    bool saved_ = false;
+};
+
+}  // namespace qp

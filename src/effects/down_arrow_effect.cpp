@@ -1,0 +1,11 @@
+#include "effects/down_arrow_effect.hpp"
+
+#include "effects/decoration_tweens.hpp"
+
+namespace qp {
+
+void DownArrowEffect::start() {
+    startArrowBob(*this, {0, -0.2f}, -1);
+}
+
+}  // namespace qp

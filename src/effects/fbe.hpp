@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/behaviour.hpp"
+
+namespace qp {
+
+// Makes its object bounce in place, narrower and taller (0.94 by 1.11) and back, for ever.
+class FBE : public Cloneable<FBE, Behaviour> {
+  public:
+    void start() override;
+};
+
+}  // namespace qp

@@ -1,0 +1,43 @@
+#include "effects/sprite_blink.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/sprite_renderer.hpp"
+
+namespace qp {
+namespace {
+
+constexpr Color kHidden{1, 1, 1, 0};
+constexpr Color kShown{1, 1, 1, 1};
+constexpr float kLongestSpell = 1;
+
+}  // namespace
+
+void SpriteBlink::start() {
+    startRoutine(blinkEffect());
+}
+
+Routine SpriteBlink::blinkEffect() {
+    if (!paint(kHidden)) co_return;
+    time = engine().random().range(0, kLongestSpell);
+    co_await waitSeconds(time);
+    if (!paint(kShown)) co_return;
+    time = engine().random().range(0, kLongestSpell);
+    co_await waitSeconds(time);
+    startRoutine(blinkEffect());
+}
+
+bool SpriteBlink::paint(Color color) {
+    auto* sprite = gameObject().getComponent<SpriteRenderer>();
+    if (!sprite) {
+        log::warn("\"{}\" has no sprite renderer to blink; its blinking stops",
+                  gameObject().name());
+        return false;
+    }
+    sprite->setColor(color);
+    return true;
+}
+
+}  // namespace qp

@@ -1,0 +1,945 @@
+// The Box2D side of the physics world. Sections:
+//   [registry]  components joining and leaving the world
+//   [before]    game-side changes going to Box2D ahead of a step
+//   [after]     poses and velocities coming back, and the placed shapes for queries
+//   [sweep]     triggers crossed between two step poses by fast bodies
+//   [contacts]  begin-contact events, recorded during the step and delivered after it
+#include "platform/physics_world.hpp"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/collider.hpp"
+#include "platform/collision.hpp"
+#include "platform/constant_force.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/ref.hpp"
+#include "platform/rigidbody.hpp"
+
+namespace qp {
+
+namespace {
+
+// Physics components made but not yet taken over by their engine's world: when one is made its
+// object is not even known yet. Never freed, so that a component outliving everything else can
+// still leave it.
+std::vector<PhysicsComponent*>& unclaimed() {
+    static auto* list = new std::vector<PhysicsComponent*>();
+    return *list;
+}
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// A side shorter than this has no area Box2D could simulate: such a collider touches nothing.
+constexpr float kShortestSide = 0.01f;
+// Rounding left in a turn that is only about z; more than this is a real tilt.
+constexpr float kTiltTolerance = 1e-5f;
+// Rounding in an outline worked out through a hierarchy; more than this is a real change.
+constexpr float kOutlineTolerance = 1e-4f;
+constexpr float kFriction = 0.6f;
+// Per unit of mass: the least turning inertia a body is given.
+constexpr float kLeastInertia = 1e-5f;
+
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 toVec2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+bool same(Quat a, Quat b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+bool isFinite(Quat q) {
+    return isFinite(Vec3{q.x, q.y, q.z}) && std::isfinite(q.w);
+}
+bool close(Quat a, Quat b) {
+    return std::fabs(a.x - b.x) < kTiltTolerance && std::fabs(a.y - b.y) < kTiltTolerance &&
+           std::fabs(a.z - b.z) < kTiltTolerance && std::fabs(a.w - b.w) < kTiltTolerance;
+}
+
+// The angle in the plane of the object's x axis (its y axis when x points along z).
+float planarAngle(Quat q) {
+    const Vec3 x = q.rotate({1, 0, 0});
+    if (x.x * x.x + x.y * x.y > 1e-6f) return std::atan2(x.y, x.x);
+    const Vec3 y = q.rotate({0, 1, 0});
+    return std::atan2(y.y, y.x) - kPi / 2;
+}
+
+// What is left of a rotation once its turn in the plane is taken out: x and y rotations, which
+// change the outline a box casts on the plane but are not simulated.
+Quat tiltOf(Quat q, float angle) {
+    return Quat::axisAngle({0, 0, 1}, -angle * kRadToDeg) * q;
+}
+
+// Inactive, or destroyed and waiting for the end of the frame: either way out of the world.
+bool present(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (!o->activeSelf() || o->destroyed()) return false;
+    return true;
+}
+
+bool present(const Collider* c) {
+    return c && c->enabled() && present(c->gameObject());
+}
+
+Collider* colliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
+}
+
+// A collider's box as it lies in the frame of the body that carries it.
+struct Outline {
+    std::array<b2Vec2, 4> corners{};
+    float zOffset = 0;    // of the box centre from the body object's depth
+    float halfDepth = 0;  // along z
+    float halfThinnest = 0;
+    bool hasArea = false;
+};
+
+Outline finish(Outline o, float depth) {
+    const b2Vec2 sideA = o.corners[1] - o.corners[0];
+    const b2Vec2 sideB = o.corners[3] - o.corners[0];
+    const float area = std::fabs(b2Cross(sideA, sideB));
+    o.halfDepth = std::fabs(depth) / 2;
+    o.halfThinnest = std::min(sideA.Length(), sideB.Length()) / 2;
+    o.hasArea = sideA.Length() >= kShortestSide && sideB.Length() >= kShortestSide &&
+                area >= kShortestSide * kShortestSide;
+    return o;
+}
+
+constexpr std::array<Vec2, 4> kCornerSigns{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+
+Vec3 cornerOf(const Collider::LocalBox& box, Vec2 sign) {
+    return {box.center.x + sign.x * box.size.x / 2, box.center.y + sign.y * box.size.y / 2,
+            box.center.z};
+}
+
+// For a collider on the body's own object (or on its own static body).
+Outline ownFrameOutline(const Collider::LocalBox& box, Vec3 scale, Quat tilt) {
+    Outline o;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec3 v = tilt.rotate(Vec3::scale(scale, cornerOf(box, kCornerSigns[i])));
+        o.corners[i] = {v.x, v.y};
+    }
+    o.zOffset = tilt.rotate(Vec3::scale(scale, box.center)).z;
+    return finish(o, box.size.z * scale.z);
+}
+
+// For a collider on a child of the body's object.
+Outline childOutline(const Collider& c, const b2Transform& body, float bodyZ) {
+    const Collider::LocalBox box = c.localBox();
+    const Transform& t = c.transform();
+    Outline o;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec3 world = t.transformPoint(cornerOf(box, kCornerSigns[i]));
+        o.corners[i] = b2MulT(body, b2Vec2(world.x, world.y));
+    }
+    o.zOffset = t.transformPoint(box.center).z - bodyZ;
+    return finish(o, box.size.z * t.lossyScale().z);
+}
+
+bool close(const Outline& a, const Outline& b) {
+    for (std::size_t i = 0; i < 4; ++i)
+        if (b2DistanceSquared(a.corners[i], b.corners[i]) > kOutlineTolerance * kOutlineTolerance)
+            return false;
+    return std::fabs(a.zOffset - b.zOffset) < kOutlineTolerance && a.halfDepth == b.halfDepth;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback {
+    // Where a transform was last seen (or left) by the world: a difference means game code
+    // moved it.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Quat tilt;
+        bool known = false;
+        bool refused = false;  // the transform holds something that is not a number
+    };
+
+    // Each slot keeps its component both as itself and as a PhysicsComponent: a component
+    // leaves from its base destructor, when converting between the two is no longer allowed.
+    struct Body {
+        PhysicsComponent* component;
+        Rigidbody* rigidbody;
+        b2Body* body;
+        Pose seen;
+        Vec3 position;  // of the object at this step, depth included
+        Quat rotation;
+        b2Transform start;
+        float startAngle = 0;
+        float halfThinnest = 0;
+        unsigned settingsVersion = 0;
+        bool settled = false;  // settings applied at least once
+        bool massStale = true;
+        bool fast = false;  // moved far enough in the last step to have its path checked
+    };
+
+    struct Shape {
+        PhysicsComponent* component;
+        Collider* collider;
+        Rigidbody* ownBody = nullptr;  // a rigid body on the collider's own object
+        b2Body* staticBody = nullptr;  // its own body while no rigid body carries it
+        b2Fixture* fixture = nullptr;
+        Pose seen;  // of its object, while static
+        Outline outline;
+        const Rigidbody* outlinedFor = nullptr;  // whose frame the outline is in; null: its own
+        bool outlined = false;
+        unsigned version = 0;
+        Vec3 scale;
+        Quat outlineTilt;
+        float baseZ = 0;
+        std::vector<Collider*> ignored;
+    };
+
+    struct Push {
+        PhysicsComponent* component;
+        ConstantForce* force;
+        Rigidbody* target = nullptr;
+    };
+
+    struct Began {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        int pointCount = 0;
+        std::array<b2Vec2, 2> points{};
+        std::array<float, 2> separations{};
+        b2Vec2 normal{0, 0};  // from a to b
+        b2Vec2 velocityA{0, 0}, velocityB{0, 0};
+    };
+
+    explicit Impl(PhysicsWorld& worldOwner) : owner(worldOwner) {
+        world.SetAllowSleeping(false);
+        world.SetContactListener(this);
+        world.SetContactFilter(this);
+    }
+
+    void adopt(PhysicsComponent& component);
+    void adoptBody(Rigidbody& rb);
+    void adoptShape(Collider& c);
+    void adoptPush(ConstantForce& f);
+    void release(PhysicsComponent& component);
+    void releaseBody(std::size_t index);
+    void releaseShape(std::size_t index);
+    template <class Slot>
+    void removeSlot(std::vector<Slot>& slots, std::size_t index);
+
+    void prepareBodies();
+    void applySettings(Body& b);
+    void follow(const Transform& t, b2Body* body, Pose& seen);
+    void followTransform(Body& b);
+    void pushMotion(Body& b);
+    void prepareShapes();
+    void prepareShape(Shape& s);
+    Rigidbody* carrierOf(const Shape& s) const;
+    b2Body* staticBodyOf(Shape& s);
+    void followTransform(Shape& s);
+    bool refreshOutline(Shape& s, const Rigidbody* carrier);
+    void placeFixture(Shape& s, b2Body* body, bool reshaped);
+    void removeFixture(Shape& s);
+    void dropFixture(Shape& s);
+    void markMassStale(b2Body* body);
+    void prepareForStep(Body& b, float dt);
+    void applyMass(Body& b);
+    void applyForces();
+
+    void finishBodies();
+    void holdFrozenAxes(Body& b);
+    void writeBack(Body& b);
+    void placeShapes();
+
+    void sweepFastBodies();
+    void sweepFixture(std::size_t bodyIndex, b2Fixture& fixture, b2Vec2 move);
+    const Body* slotOf(b2Body* body) const;
+
+    bool ignoring(const Collider& a, const Collider& b) const;
+    void setIgnored(Collider& a, Collider& b, bool ignore);
+    void deliverBegan();
+    void deliver(Began& e, bool toA);
+    Collision collisionFor(const Began& e, bool toA) const;
+
+    void BeginContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    bool ReportFixture(b2Fixture* fixture) override;
+    void query(const b2AABB& box);
+
+    PhysicsWorld& owner;
+    b2World world{b2Vec2(0, kGravity)};
+    std::vector<Body> bodies;
+    std::vector<Shape> shapes;
+    std::vector<Push> pushes;
+    std::vector<Began> began;
+    std::vector<b2Fixture*> found;
+    std::vector<Collider*> near;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [registry]
+
+PhysicsComponent::PhysicsComponent() {
+    unclaimed().push_back(this);
+}
+
+PhysicsComponent::PhysicsComponent(const PhysicsComponent& other) : Component(other) {
+    unclaimed().push_back(this);
+}
+
+PhysicsComponent::~PhysicsComponent() {
+    if (world_) {
+        world_->release(*this);
+    } else {
+        std::erase(unclaimed(), this);
+    }
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    auto forget = [](PhysicsComponent& c) {
+        c.world_ = nullptr;
+        c.slot_ = -1;
+    };
+    for (auto& b : impl_->bodies) forget(*b.component);
+    for (auto& s : impl_->shapes) forget(*s.component);
+    for (auto& p : impl_->pushes) forget(*p.component);
+}
+
+void PhysicsWorld::claimPending() {
+    std::vector<PhysicsComponent*>& waiting = unclaimed();
+    std::size_t kept = 0;
+    for (PhysicsComponent* c : waiting) {
+        if (&c->engine() == &engine_) {
+            impl_->adopt(*c);
+        } else {
+            waiting[kept++] = c;
+        }
+    }
+    waiting.resize(kept);
+}
+
+void PhysicsWorld::release(PhysicsComponent& component) {
+    impl_->release(component);
+}
+
+void PhysicsWorld::Impl::adopt(PhysicsComponent& component) {
+    component.world_ = &owner;
+    if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
+        adoptBody(*rb);
+    } else if (auto* c = dynamic_cast<Collider*>(&component)) {
+        adoptShape(*c);
+    } else if (auto* f = dynamic_cast<ConstantForce*>(&component)) {
+        adoptPush(*f);
+    }
+}
+
+void PhysicsWorld::Impl::adoptBody(Rigidbody& rb) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.allowSleep = false;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+    rb.slot_ = static_cast<int>(bodies.size());
+    bodies.push_back({.component = &rb, .rigidbody = &rb, .body = world.CreateBody(&def)});
+    GameObject& object = rb.gameObject();
+    for (Collider* c : object.getComponents<Collider>())
+        if (c->world_ == &owner) shapes[c->slot_].ownBody = &rb;
+    for (ConstantForce* f : object.getComponents<ConstantForce>())
+        if (f->world_ == &owner) pushes[f->slot_].target = &rb;
+}
+
+void PhysicsWorld::Impl::adoptShape(Collider& c) {
+    c.slot_ = static_cast<int>(shapes.size());
+    shapes.push_back(
+        {.component = &c, .collider = &c, .ownBody = c.gameObject().getComponent<Rigidbody>()});
+}
+
+void PhysicsWorld::Impl::adoptPush(ConstantForce& f) {
+    f.slot_ = static_cast<int>(pushes.size());
+    pushes.push_back(
+        {.component = &f, .force = &f, .target = f.gameObject().getComponent<Rigidbody>()});
+}
+
+// Called from the component's base destructor: only what the world itself holds is touched,
+// never the component's own parts or its half torn down object.
+void PhysicsWorld::Impl::release(PhysicsComponent& component) {
+    const auto slot = static_cast<std::size_t>(component.slot_);
+    if (slot < bodies.size() && bodies[slot].component == &component) {
+        releaseBody(slot);
+    } else if (slot < shapes.size() && shapes[slot].component == &component) {
+        releaseShape(slot);
+    } else if (slot < pushes.size() && pushes[slot].component == &component) {
+        removeSlot(pushes, slot);
+    }
+    component.world_ = nullptr;
+    component.slot_ = -1;
+}
+
+void PhysicsWorld::Impl::releaseBody(std::size_t index) {
+    const Rigidbody* rb = bodies[index].rigidbody;
+    b2Body* body = bodies[index].body;
+    for (Shape& s : shapes) {
+        if (s.fixture && s.fixture->GetBody() == body) {
+            s.fixture = nullptr;  // goes with the body
+            s.collider->placed_.inWorld = false;
+            s.collider->attached_ = nullptr;
+        }
+        if (s.ownBody == rb) s.ownBody = nullptr;
+        if (s.outlinedFor == rb) s.outlined = false;
+    }
+    for (Push& p : pushes)
+        if (p.target == rb) p.target = nullptr;
+    world.DestroyBody(body);
+    removeSlot(bodies, index);
+}
+
+void PhysicsWorld::Impl::releaseShape(std::size_t index) {
+    Shape& s = shapes[index];
+    dropFixture(s);
+    if (s.staticBody) world.DestroyBody(s.staticBody);
+    for (Collider* partner : s.ignored) std::erase(shapes[partner->slot_].ignored, s.collider);
+    removeSlot(shapes, index);
+}
+
+template <class Slot>
+void PhysicsWorld::Impl::removeSlot(std::vector<Slot>& slots, std::size_t index) {
+    if (index + 1 != slots.size()) {
+        slots[index] = std::move(slots.back());
+        slots[index].component->slot_ = static_cast<int>(index);
+    }
+    slots.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [before]
+
+void PhysicsWorld::Impl::prepareBodies() {
+    for (Body& b : bodies) {
+        const bool active = present(b.rigidbody->gameObject());
+        if (b.body->IsEnabled() != active) b.body->SetEnabled(active);
+        if (!active) continue;
+        applySettings(b);
+        followTransform(b);
+        pushMotion(b);
+        b.halfThinnest = std::numeric_limits<float>::infinity();
+    }
+}
+
+void PhysicsWorld::Impl::applySettings(Body& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    if (b.settled && b.settingsVersion == rb.settingsVersion_) return;
+    const RigidbodyDef& def = rb.def_;
+    const b2BodyType type = def.isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    if (b.body->GetType() != type) b.body->SetType(type);
+    const bool fixedRotation = (def.constraints & RigidbodyConstraints::kFreezeRotationZ) != 0;
+    if (b.body->IsFixedRotation() != fixedRotation) b.body->SetFixedRotation(fixedRotation);
+    b.body->SetLinearDamping(def.drag);
+    b.body->SetAngularDamping(def.angularDrag);
+    b.body->SetGravityScale(def.useGravity ? 1.0f : 0.0f);
+    b.settingsVersion = rb.settingsVersion_;
+    b.settled = true;
+    b.massStale = true;
+}
+
+// A transform that is not where the world last saw or left it was moved by game code: the body
+// jumps there (a dynamic one keeping its velocity).
+void PhysicsWorld::Impl::follow(const Transform& t, b2Body* body, Pose& seen) {
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    if (seen.known && position == seen.position && same(rotation, seen.rotation)) return;
+    if (!isFinite(position) || !isFinite(rotation)) {
+        if (!seen.refused)
+            log::warn(
+                "\"{}\" was put somewhere that is not a number; its physics stays where it was",
+                t.gameObject().name());
+        seen.refused = true;
+        return;
+    }
+    const float angle = planarAngle(rotation);
+    body->SetTransform(toB2(position.xy()), angle);
+    seen = {position, rotation, tiltOf(rotation, angle), true, false};
+}
+
+void PhysicsWorld::Impl::followTransform(Body& b) {
+    follow(b.rigidbody->transform(), b.body, b.seen);
+    b.position = b.seen.position;
+    b.rotation = b.seen.rotation;
+}
+
+void PhysicsWorld::Impl::pushMotion(Body& b) {
+    Rigidbody& rb = *b.rigidbody;
+    if (rb.def_.isKinematic) {
+        b.body->SetLinearVelocity({0, 0});
+        b.body->SetAngularVelocity(0);
+        rb.velocity_ = {};
+        rb.angularVelocity_ = 0;
+        rb.motionChanged_ = false;
+        return;
+    }
+    b2Vec2 v = rb.motionChanged_ ? toB2(rb.velocity_) : b.body->GetLinearVelocity();
+    float w = rb.motionChanged_ ? rb.angularVelocity_ : b.body->GetAngularVelocity();
+    rb.motionChanged_ = false;
+    const int mask = rb.def_.constraints;
+    if (mask & RigidbodyConstraints::kFreezePositionX) v.x = 0;
+    if (mask & RigidbodyConstraints::kFreezePositionY) v.y = 0;
+    if (mask & RigidbodyConstraints::kFreezeRotationZ) w = 0;
+    b.body->SetLinearVelocity(v);
+    b.body->SetAngularVelocity(w);
+}
+
+void PhysicsWorld::Impl::prepareShapes() {
+    for (Shape& s : shapes) prepareShape(s);
+}
+
+void PhysicsWorld::Impl::prepareShape(Shape& s) {
+    Collider& c = *s.collider;
+    if (!present(&c)) {
+        removeFixture(s);
+        return;
+    }
+    Rigidbody* carrier = carrierOf(s);
+    if (carrier && s.staticBody) {
+        removeFixture(s);
+        world.DestroyBody(s.staticBody);
+        s.staticBody = nullptr;
+    }
+    b2Body* body = carrier ? bodies[carrier->slot_].body : staticBodyOf(s);
+    if (s.fixture && s.fixture->GetBody() != body) removeFixture(s);
+    if (!carrier) followTransform(s);
+    const bool reshaped = refreshOutline(s, carrier);
+    if (!s.outline.hasArea) {
+        removeFixture(s);
+        return;
+    }
+    placeFixture(s, body, reshaped);
+    c.attached_ = carrier;
+    if (carrier) {
+        Body& b = bodies[carrier->slot_];
+        b.halfThinnest = std::min(b.halfThinnest, s.outline.halfThinnest);
+        s.baseZ = b.position.z;
+    } else {
+        s.baseZ = s.seen.position.z;
+    }
+}
+
+// The nearest rigid body on the collider's object or above it.
+Rigidbody* PhysicsWorld::Impl::carrierOf(const Shape& s) const {
+    if (s.ownBody && s.ownBody->world_ == &owner) return s.ownBody;
+    for (const GameObject* o = s.collider->gameObject().parent(); o; o = o->parent())
+        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->world_ == &owner) return rb;
+    return nullptr;
+}
+
+b2Body* PhysicsWorld::Impl::staticBodyOf(Shape& s) {
+    if (!s.staticBody) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        s.staticBody = world.CreateBody(&def);
+        s.seen.known = false;
+    }
+    return s.staticBody;
+}
+
+void PhysicsWorld::Impl::followTransform(Shape& s) {
+    follow(s.collider->transform(), s.staticBody, s.seen);
+}
+
+// True when the outline differs from the one the fixture has.
+bool PhysicsWorld::Impl::refreshOutline(Shape& s, const Rigidbody* carrier) {
+    const Collider& c = *s.collider;
+    if (carrier && carrier != s.ownBody) {
+        const Body& b = bodies[carrier->slot_];
+        const Outline fresh = childOutline(c, b.body->GetTransform(), b.position.z);
+        if (s.outlined && s.outlinedFor == carrier && close(fresh, s.outline)) return false;
+        s.outline = fresh;
+        s.outlinedFor = carrier;
+    } else {
+        const Vec3 scale = c.transform().lossyScale();
+        const Quat tilt = carrier ? bodies[carrier->slot_].seen.tilt : s.seen.tilt;
+        if (s.outlined && !s.outlinedFor && s.version == c.version_ && scale == s.scale &&
+            close(tilt, s.outlineTilt))
+            return false;
+        s.version = c.version_;
+        s.scale = scale;
+        s.outlineTilt = tilt;
+        s.outline = ownFrameOutline(c.localBox(), scale, tilt);
+        s.outlinedFor = nullptr;
+    }
+    s.outlined = true;
+    return true;
+}
+
+// A changed outline is put into the existing fixture rather than a new one, so that contacts
+// under way go on and a scale tween does not begin them again.
+void PhysicsWorld::Impl::placeFixture(Shape& s, b2Body* body, bool reshaped) {
+    const bool trigger = s.collider->isTrigger();
+    if (s.fixture) {
+        if (s.fixture->IsSensor() != trigger) s.fixture->SetSensor(trigger);
+        if (!reshaped) return;
+        static_cast<b2PolygonShape*>(s.fixture->GetShape())->Set(s.outline.corners.data(), 4);
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+    } else {
+        b2PolygonShape polygon;
+        polygon.Set(s.outline.corners.data(), 4);
+        b2FixtureDef def;
+        def.shape = &polygon;
+        def.density = 1;
+        def.friction = kFriction;
+        def.isSensor = trigger;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(s.collider);
+        s.fixture = body->CreateFixture(&def);
+    }
+    markMassStale(body);
+}
+
+void PhysicsWorld::Impl::removeFixture(Shape& s) {
+    s.collider->placed_.inWorld = false;
+    s.collider->attached_ = nullptr;
+    dropFixture(s);
+}
+
+void PhysicsWorld::Impl::dropFixture(Shape& s) {
+    if (!s.fixture) return;
+    b2Body* body = s.fixture->GetBody();
+    body->DestroyFixture(s.fixture);
+    s.fixture = nullptr;
+    markMassStale(body);
+}
+
+void PhysicsWorld::Impl::markMassStale(b2Body* body) {
+    if (auto* rb = reinterpret_cast<Rigidbody*>(body->GetUserData().pointer))
+        bodies[rb->slot_].massStale = true;
+}
+
+void PhysicsWorld::Impl::prepareForStep(Body& b, float dt) {
+    if (!b.body->IsEnabled()) return;
+    applyMass(b);
+    const float reach = b.body->GetLinearVelocity().Length() * dt;
+    const bool bullet = b.body->GetType() == b2_dynamicBody && reach > b.halfThinnest;
+    if (b.body->IsBullet() != bullet) b.body->SetBullet(bullet);
+    b.start = b.body->GetTransform();
+    b.startAngle = b.body->GetAngle();
+}
+
+// Box2D derives mass from shape areas; the game gives it directly, keeping the distribution
+// the shapes give (SetMassData last: fixtures and fixed rotation reset it).
+void PhysicsWorld::Impl::applyMass(Body& b) {
+    if (!b.massStale || b.body->GetType() != b2_dynamicBody) return;
+    b.massStale = false;
+    const float mass = b.rigidbody->def_.mass;
+    b.body->ResetMassData();
+    b2MassData data;
+    b.body->GetMassData(&data);
+    // Box2D takes the inertia about the body's origin and asserts that the part about the centre
+    // of mass is above 0, which rounding could break for shapes far from the origin.
+    const float offset = b2Dot(data.center, data.center);
+    // Without shapes, a unit square's, so that the body can still turn.
+    const float aboutCentre =
+        data.mass > 0 ? (data.I - data.mass * offset) * (mass / data.mass) : mass / 6;
+    data.mass = mass;
+    data.I = std::max(aboutCentre, mass * kLeastInertia) + mass * offset;
+    if (!(data.I - mass * offset > 0)) data.I = mass * offset * (1 + kLeastInertia);
+    b.body->SetMassData(&data);
+}
+
+void PhysicsWorld::Impl::applyForces() {
+    for (Body& b : bodies) {
+        Rigidbody& rb = *b.rigidbody;
+        const Vec2 force = rb.pendingForce_ + rb.pendingAcceleration_ * rb.def_.mass;
+        rb.pendingForce_ = {};
+        rb.pendingAcceleration_ = {};
+        if (b.body->IsEnabled() && b.body->GetType() == b2_dynamicBody)
+            b.body->ApplyForceToCenter(toB2(force), true);
+    }
+    for (const Push& p : pushes) {
+        if (!p.target || p.target->world_ != &owner || !p.force->enabled()) continue;
+        b2Body* body = bodies[p.target->slot_].body;
+        if (!body->IsEnabled() || body->GetType() != b2_dynamicBody) continue;
+        if (!present(p.force->gameObject())) continue;
+        body->ApplyForceToCenter(toB2(p.force->force().xy()), true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [after]
+
+void PhysicsWorld::Impl::finishBodies() {
+    for (Body& b : bodies) {
+        b.fast = false;
+        if (!b.body->IsEnabled() || b.body->GetType() != b2_dynamicBody) continue;
+        holdFrozenAxes(b);
+        writeBack(b);
+        Rigidbody& rb = *b.rigidbody;
+        rb.velocity_ = toVec2(b.body->GetLinearVelocity());
+        rb.angularVelocity_ = b.body->GetAngularVelocity();
+        b.fast =
+            b2DistanceSquared(b.start.p, b.body->GetPosition()) > b.halfThinnest * b.halfThinnest;
+    }
+}
+
+// Box2D cannot lock one axis of a body, so a frozen axis is put back after the step.
+void PhysicsWorld::Impl::holdFrozenAxes(Body& b) {
+    const int mask = b.rigidbody->def_.constraints;
+    const bool holdX = mask & RigidbodyConstraints::kFreezePositionX;
+    const bool holdY = mask & RigidbodyConstraints::kFreezePositionY;
+    if (!holdX && !holdY) return;
+    b2Vec2 p = b.body->GetPosition();
+    b2Vec2 v = b.body->GetLinearVelocity();
+    if (holdX) {
+        p.x = b.start.p.x;
+        v.x = 0;
+    }
+    if (holdY) {
+        p.y = b.start.p.y;
+        v.y = 0;
+    }
+    if (!(p == b.body->GetPosition())) b.body->SetTransform(p, b.body->GetAngle());
+    b.body->SetLinearVelocity(v);
+}
+
+// Only bodies that moved are written, so that a resting body's transform never drifts from
+// converting back and forth through its parents.
+void PhysicsWorld::Impl::writeBack(Body& b) {
+    const b2Vec2 p = b.body->GetPosition();
+    const float angle = b.body->GetAngle();
+    if (p == b.start.p && angle == b.startAngle) return;
+    Transform& t = b.rigidbody->transform();
+    t.setPosition({p.x, p.y, b.position.z});
+    if (angle != b.startAngle)
+        t.setRotation(Quat::axisAngle({0, 0, 1}, (angle - b.startAngle) * kRadToDeg) * b.rotation);
+    b.seen.position = t.position();
+    b.seen.rotation = t.rotation();
+}
+
+void PhysicsWorld::Impl::placeShapes() {
+    for (Shape& s : shapes) {
+        if (!s.fixture) continue;
+        PlacedShape& placed = s.collider->placed_;
+        const b2Transform& xf = s.fixture->GetBody()->GetTransform();
+        for (std::size_t i = 0; i < 4; ++i)
+            placed.corners[i] = toVec2(b2Mul(xf, s.outline.corners[i]));
+        placed.z = s.baseZ + s.outline.zOffset;
+        placed.halfDepth = s.outline.halfDepth;
+        placed.inWorld = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [sweep]
+//
+// Box2D tests trigger overlaps only at the poses between steps, and a fast body can leap over a
+// thin trigger. For each body that moved further than half its thinnest side, the path between
+// its two poses is cast against the triggers near it (or, for a trigger body, against anything
+// near it). A pair that overlapped at the start pose was handled by Box2D in this step, and one
+// that overlaps at the end pose will be in the next; what is left began and ended in between.
+
+void PhysicsWorld::Impl::sweepFastBodies() {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const Body& b = bodies[i];
+        if (!b.fast) continue;
+        const b2Vec2 move = b.body->GetPosition() - b.start.p;
+        for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+            sweepFixture(i, *f, move);
+    }
+}
+
+void PhysicsWorld::Impl::sweepFixture(std::size_t bodyIndex, b2Fixture& fixture, b2Vec2 move) {
+    const Body& self = bodies[bodyIndex];
+    const b2Shape& shape = *fixture.GetShape();
+    b2Transform moved = self.start;
+    moved.p += move;
+    b2AABB from, to, path;
+    shape.ComputeAABB(&from, self.start, 0);
+    shape.ComputeAABB(&to, moved, 0);
+    path.Combine(from, to);
+    query(path);
+    Collider* mine = colliderOf(&fixture);
+    for (b2Fixture* other : found) {
+        b2Body* otherBody = other->GetBody();
+        if (otherBody == self.body || !(fixture.IsSensor() || other->IsSensor())) continue;
+        Collider* theirs = colliderOf(other);
+        if (ignoring(*mine, *theirs)) continue;
+        const Body* them = slotOf(otherBody);
+        // Two fast bodies: the first of them checks the pair, on their relative motion.
+        if (them && them->fast && them < &self) continue;
+        const b2Transform otherEnd = otherBody->GetTransform();
+        const b2Transform otherStart = them ? them->start : otherEnd;
+        const b2Shape& otherShape = *other->GetShape();
+        b2AABB atStart, atEnd, swept;
+        otherShape.ComputeAABB(&atStart, otherStart, 0);
+        otherShape.ComputeAABB(&atEnd, otherEnd, 0);
+        swept.Combine(atStart, atEnd);
+        if (!b2TestOverlap(swept, path)) continue;  // only the broad phase's margin reached it
+        b2ShapeCastInput input;
+        input.proxyA.Set(&otherShape, 0);
+        input.proxyB.Set(&shape, 0);
+        input.transformA = otherStart;
+        input.transformB = self.start;
+        input.translationB = move - (otherEnd.p - otherStart.p);
+        b2ShapeCastOutput output;
+        if (!b2ShapeCast(&output, &input)) continue;
+        if (b2TestOverlap(&shape, 0, &otherShape, 0, self.start, otherStart)) continue;
+        if (b2TestOverlap(&shape, 0, &otherShape, 0, self.body->GetTransform(), otherEnd)) continue;
+        began.push_back({.a = Ref<Collider>(mine), .b = Ref<Collider>(theirs), .trigger = true});
+    }
+}
+
+const PhysicsWorld::Impl::Body* PhysicsWorld::Impl::slotOf(b2Body* body) const {
+    auto* rb = reinterpret_cast<Rigidbody*>(body->GetUserData().pointer);
+    return rb ? &bodies[rb->slot_] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [contacts]
+
+bool PhysicsWorld::Impl::ignoring(const Collider& a, const Collider& b) const {
+    const auto& list = shapes[a.slot_].ignored;
+    return std::find(list.begin(), list.end(), &b) != list.end();
+}
+
+void PhysicsWorld::Impl::setIgnored(Collider& a, Collider& b, bool ignore) {
+    if (ignoring(a, b) == ignore) return;
+    if (ignore) {
+        shapes[a.slot_].ignored.push_back(&b);
+        shapes[b.slot_].ignored.push_back(&a);
+    } else {
+        std::erase(shapes[a.slot_].ignored, &b);
+        std::erase(shapes[b.slot_].ignored, &a);
+    }
+    // Box2D looks at the pair again in its next step: a touching contact ends, a filtered pair
+    // may meet.
+    for (const Collider* c : {&a, &b})
+        if (b2Fixture* f = shapes[c->slot_].fixture) f->Refilter();
+}
+
+void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Began e{.a = Ref<Collider>(colliderOf(fa)),
+            .b = Ref<Collider>(colliderOf(fb)),
+            .trigger = fa->IsSensor() || fb->IsSensor()};
+    if (!e.trigger) {
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        e.pointCount = contact->GetManifold()->pointCount;
+        for (int i = 0; i < e.pointCount; ++i) {
+            e.points[i] = manifold.points[i];
+            e.separations[i] = manifold.separations[i];
+        }
+        e.normal = manifold.normal;
+        e.velocityA = fa->GetBody()->GetLinearVelocity();
+        e.velocityB = fb->GetBody()->GetLinearVelocity();
+    }
+    began.push_back(std::move(e));
+}
+
+bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    return !ignoring(*colliderOf(a), *colliderOf(b));
+}
+
+bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {
+    found.push_back(fixture);
+    return true;
+}
+
+void PhysicsWorld::Impl::query(const b2AABB& box) {
+    found.clear();
+    world.QueryAABB(this, box);
+}
+
+// A behaviour may destroy, deactivate or disable things as it handles a contact; from then on
+// neither side of a pair involving them hears of it.
+void PhysicsWorld::Impl::deliverBegan() {
+    for (std::size_t i = 0; i < began.size(); ++i) {
+        deliver(began[i], true);
+        deliver(began[i], false);
+    }
+    began.clear();
+}
+
+void PhysicsWorld::Impl::deliver(Began& e, bool toA) {
+    const Ref<Collider>& self = toA ? e.a : e.b;
+    const Ref<Collider>& other = toA ? e.b : e.a;
+    if (!present(self.get()) || !present(other.get())) return;
+    GameObject& object = self->gameObject();
+    const std::size_t count = object.components().size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!present(self.get()) || !present(other.get())) return;
+        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[k].get());
+        if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
+        if (e.trigger) {
+            behaviour->onTriggerEnter(*other);
+        } else {
+            behaviour->onCollisionEnter(collisionFor(e, toA));
+        }
+    }
+}
+
+Collision PhysicsWorld::Impl::collisionFor(const Began& e, bool toA) const {
+    Collider& other = toA ? *e.b : *e.a;
+    const Collider& self = toA ? *e.a : *e.b;
+    const b2Vec2 relative = toA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    const float towardsSelf = toA ? -1.0f : 1.0f;
+    const float z = self.transform().position().z;
+    Collision c{.collider = &other,
+                .gameObject = &other.gameObject(),
+                .rigidbody = other.attachedRigidbody(),
+                .relativeVelocity = {relative.x, relative.y, 0},
+                .pointCount = e.pointCount};
+    for (int i = 0; i < e.pointCount; ++i) {
+        c.points[i] = {{e.points[i].x, e.points[i].y, z},
+                       {e.normal.x * towardsSelf, e.normal.y * towardsSelf, 0},
+                       e.separations[i]};
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void PhysicsWorld::step(float dt) {
+    claimPending();
+    Impl& w = *impl_;
+    w.prepareBodies();
+    w.prepareShapes();
+    for (auto& b : w.bodies) w.prepareForStep(b, dt);
+    w.applyForces();
+    w.world.Step(dt, kVelocityIterations, kPositionIterations);
+    w.finishBodies();
+    w.placeShapes();
+    w.sweepFastBodies();
+    w.deliverBegan();
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    claimPending();
+    if (a.world_ != this || b.world_ != this) {
+        log::warn(
+            "contacts between \"{}\" and \"{}\" cannot be ignored: they are not in the "
+            "same physics world",
+            a.gameObject().name(), b.gameObject().name());
+        return;
+    }
+    if (&a != &b) impl_->setIgnored(a, b, ignore);
+}
+
+std::span<Collider* const> PhysicsWorld::collidersNear(Vec2 lo, Vec2 hi) {
+    b2AABB box;
+    box.lowerBound = {std::min(lo.x, hi.x), std::min(lo.y, hi.y)};
+    box.upperBound = {std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
+    impl_->query(box);
+    impl_->near.clear();
+    for (b2Fixture* f : impl_->found) impl_->near.push_back(colliderOf(f));
+    return impl_->near;
+}
+
+}  // namespace qp
