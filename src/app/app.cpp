@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/autoplay.hpp"
 #include "app/data_paths.hpp"
 #include "app/game_session.hpp"
 #include "app/options.hpp"
@@ -34,6 +35,13 @@ int runScript(const Options& options, GameSession& session) {
     return 0;
 }
 
+int runAutoplay(const Options& options, GameSession& session) {
+    AutoplayPlayer player(session, options);
+    const std::string failure =
+        player.play([](const nlohmann::json& round) { std::cout << round.dump() << std::endl; });
+    return failure.empty() ? 0 : fail("autoplay: " + failure);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -49,6 +57,7 @@ int run(int argc, char** argv) {
                          .seed = options.seed});
     if (!session.startupProblem().empty()) return fail(session.startupProblem());
     if (options.headless && !options.script.empty()) return runScript(options, session);
+    if (options.headless && options.autoplay) return runAutoplay(options, session);
     return fail("only scripted headless runs are playable in this build so far");
 }
 

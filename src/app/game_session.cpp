@@ -3,6 +3,9 @@
 #include <system_error>
 
 #include "platform/audio_system.hpp"
+#include "platform/camera.hpp"
+#include "platform/collider.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/device.hpp"
 #include "platform/log.hpp"
 #include "platform/scene.hpp"
@@ -19,6 +22,7 @@ namespace {
 
 constexpr int kTargetSlots = 4;
 constexpr const char* kStoreFile = "progress.db";
+constexpr float kPointerRayLength = 1000;
 
 std::filesystem::path storeFileIn(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -61,6 +65,20 @@ void GameSession::checkResources() {
 void GameSession::wireServices() {
     Engine& engine = *engine_;
     engine.ui().setClickSoundPlayer([&engine](std::string_view clip) { engine.audio().play(clip, 1, false); });
+    // Pointer events on colliders: the collider the camera's ray through the pixel meets.
+    engine.ui().setColliderPicker([&engine](Vec2 pixel) {
+        PointerPick pick;
+        const Camera* camera = Camera::main(engine.scene());
+        if (!camera) return pick;
+        const Vec3 screen{pixel.x, pixel.y, 0};
+        pick.worldPoint = camera->screenToWorld(screen);
+        RaycastHit hit;
+        if (engine.physics().raycast(camera->screenPointToRay(screen), kPointerRayLength, hit, kAllLayers, true)) {
+            pick.object = &hit.collider->gameObject();
+            pick.worldPoint = hit.point;
+        }
+        return pick;
+    });
 }
 
 void GameSession::start() { engine_->loadSceneNow(scene::kMainScene); }

@@ -24,9 +24,13 @@ struct PanelButton {
     CallArg arg;
 };
 
+void addHeading(GameObject& panel, const char* heading) {
+    makeLabel(panel, "heading", heading, {{0, 125}, {480, 60}}, theme::kHeadingSize, theme::kInk);
+}
+
 GameObject& makePanel(GameObject& parent, const char* name, const char* heading) {
     GameObject& panel = makeImage(parent, name, "panel", {{0, 0}, kPanelSize});
-    makeLabel(panel, "heading", heading, {{0, 125}, {480, 60}}, theme::kHeadingSize, theme::kInk);
+    addHeading(panel, heading);
     return panel;
 }
 
@@ -75,8 +79,10 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
     GameObject& stars = makeGroup(dim, "level_stars", {{0, 0}, {300, 150}});
     addStarBar(stars, "Filling_StarBar3");
 
-    GameObject& lost = makePanel(dim, "level_failed", "Out of time!");
+    // The empty star bar is the panel's first child, where the round end looks for it.
+    GameObject& lost = makeImage(dim, "level_failed", "panel", {{0, 0}, kPanelSize});
     addStarBar(lost, "unfill starts");
+    addHeading(lost, "Out of time!");
     addButtons(lost, flowObject,
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"retryscenebtn", "icon_retry", "GameEnding", {}},

@@ -1,0 +1,230 @@
+#include "app/autoplay.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/game_session.hpp"
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/input.hpp"
+#include "platform/scene.hpp"
+#include "platform/settings_store.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_node.hpp"
+#include "platform/ui_system.hpp"
+#include "state/game_manager.hpp"
+#include "state/prefs_manager.hpp"
+#include "state/shared_state.hpp"
+
+namespace qp::app {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr float kGravity = -9.81f;
+constexpr float kFullDrawSpeed = 50;
+constexpr float kFullDrawDistance = 3;
+constexpr float kLongestFlight = 2.0f;
+constexpr float kFlightStep = 0.02f;
+constexpr double kTargetMemory = 1.5;  // seconds a bubble shot at is left to that arrow
+constexpr double kRoundSlack = 40;     // seconds past a round's length before giving up
+// The drawing bounds, kept a few pixels inside.
+constexpr Vec2 kDrawMin{4, 43};
+constexpr Vec2 kDrawMax{886, 563};
+
+GameObject* findAnywhere(Scene& scene, const std::string& name) {
+    GameObject* found = nullptr;
+    scene.forEachObject([&](GameObject& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+bool insideDrawingBounds(Vec3 pixel) {
+    return pixel.x > kDrawMin.x && pixel.x < kDrawMax.x && pixel.y > kDrawMin.y && pixel.y < kDrawMax.y;
+}
+
+}  // namespace
+
+AutoplayPlayer::AutoplayPlayer(GameSession& session, const Options& options)
+    : session_(session),
+      engine_(session.engine()),
+      options_(options),
+      driver_(engine_),
+      input_(driver_) {}
+
+std::string AutoplayPlayer::press(const std::string& name) {
+    const std::vector<UiButton*> buttons = engine_.ui().pressableButtons(name);
+    if (buttons.size() != 1) return "the control \"" + name + "\" cannot be pressed now";
+    auto* node = buttons.front()->gameObject().getComponent<UiNode>();
+    input_.tap(input_.nextFrame(), node->worldRect().centre());
+    input_.stepFrames(2);
+    return {};
+}
+
+std::string AutoplayPlayer::enterRound() {
+    input_.runFor(1.5);
+    if (std::string e = press("play"); !e.empty()) return e;
+    if (options_.mode == AutoplayMode::Time) {
+        if (std::string e = press("Time_GameMode"); !e.empty()) return e;
+        return press("ForTime" + std::to_string(options_.challenge));
+    }
+    if (options_.mode == AutoplayMode::Classic) return "the classic round has no autoplay yet";
+    if (std::string e = press("Candy_GameMode"); !e.empty()) return e;
+    if (options_.level > 15)
+        if (std::string e = press("LevelSelection_right_btn"); !e.empty()) return e;
+    const std::string level = "Level" + std::to_string(options_.level);
+    if (engine_.ui().pressableButtons(level).empty())
+        return "level " + std::to_string(options_.level) + " is still locked in this data folder";
+    return press(level);
+}
+
+bool AutoplayPlayer::roundOver() const {
+    const GameObject* panel = findAnywhere(engine_.scene(), "Challenge_EndPanel");
+    return panel && panel->activeInHierarchy();
+}
+
+void AutoplayPlayer::trackBubbles() {
+    GameObject* parent = engine_.scene().find("Instantiate_Bubbles");
+    const float dt = engine_.clock().deltaTime;
+    std::vector<Seen> now;
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        GameObject& bubble = *parent->child(i);
+        if (!bubble.compareTag("bubble") || bubble.destroyed()) continue;
+        Seen s{Ref<GameObject>(bubble), bubble.transform().position(), {}, 0};
+        for (const Seen& before : seen_) {
+            if (before.bubble.get() != &bubble) continue;
+            s.velocity = dt > 0 ? (s.position - before.position) / dt : before.velocity;
+            s.targetedUntil = before.targetedUntil;
+        }
+        now.push_back(s);
+    }
+    seen_ = std::move(now);
+}
+
+int AutoplayPlayer::priorityOf(GameObject& bubble) const {
+    GameObject* cargo = bubble.child(0);
+    if (!cargo) return 0;
+    const bool candyMode = options_.mode == AutoplayMode::Candy;
+    if (cargo->compareTag("coins")) return 2;
+    if (cargo->compareTag("power_up")) return 2;
+    if (!cargo->compareTag("candies")) return 0;
+    if (!candyMode) return 3;
+    const GameManager& gm = GameManager::Instance();
+    for (std::size_t i = 0; i < gm.CandyName.size(); ++i)
+        if (gm.CandyName[i] == cargo->name() && i < gm.CandyCount.size() && gm.CandyCount[i] != "0" &&
+            gm.CandyCount[i].front() != '-')
+            return 3;
+    return 1;
+}
+
+// Leads the shot: the earliest flight time at which a draw of at most full strength meets the
+// bubble where it will be, with the pointer inside the drawing bounds.
+std::optional<Vec2> AutoplayPlayer::aimAt(Vec3 from, Vec3 target, Vec3 velocity) const {
+    const Camera* camera = Camera::main(engine_.scene());
+    if (!camera) return std::nullopt;
+    for (float t = kFlightStep * 3; t <= kLongestFlight; t += kFlightStep) {
+        const Vec3 meet = target + velocity * t;
+        const Vec3 need{(meet.x - from.x) / t, (meet.y - from.y - 0.5f * kGravity * t * t) / t, 0};
+        const float speed = need.length();
+        if (speed > kFullDrawSpeed || speed <= 0) continue;
+        const Vec3 direction = need / speed;
+        const Vec3 pointer = from - direction * (kFullDrawDistance * speed / kFullDrawSpeed);
+        const Vec3 pixel = camera->worldToScreen(pointer);
+        if (insideDrawingBounds(pixel)) return Vec2{pixel.x, pixel.y};
+    }
+    return std::nullopt;
+}
+
+std::optional<AutoplayPlayer::Shot> AutoplayPlayer::chooseShot() {
+    GameObject* arrow = engine_.scene().find("arrow");
+    GameObject* bow = arrow ? arrow->parent() : nullptr;
+    if (!bow) return std::nullopt;
+    const Vec3 from = bow->transform().position();
+    const double now = engine_.clock().time;
+    Seen* best = nullptr;
+    Vec2 bestPixel;
+    int bestPriority = 0;
+    for (Seen& s : seen_) {
+        if (!s.bubble || s.targetedUntil > now) continue;
+        const int priority = priorityOf(*s.bubble);
+        if (priority <= bestPriority) continue;
+        if (auto pixel = aimAt(from, s.position, s.velocity)) {
+            best = &s;
+            bestPixel = *pixel;
+            bestPriority = priority;
+        }
+    }
+    if (!best) return std::nullopt;
+    best->targetedUntil = now + kTargetMemory;
+    return Shot{bestPixel, best->bubble};
+}
+
+void AutoplayPlayer::playFrame() {
+    trackBubbles();
+    if (drawFrames_ > 0) {
+        input_.pointerUp(input_.nextFrame());
+        drawFrames_ = 0;
+    } else if (ArrowControllerFields::arrowSettled && !UI_ManagerFields::gamepause_status) {
+        if (auto shot = chooseShot()) {
+            input_.pointerDown(input_.nextFrame(), shot->pixel);
+            drawFrames_ = 1;
+        }
+    }
+    input_.stepFrames(1);
+}
+
+json AutoplayPlayer::roundReport(double simSeconds, double wallMs) const {
+    json out;
+    const auto roundTenth = [](double v) { return std::round(v * 10) / 10; };
+    if (options_.mode == AutoplayMode::Candy) {
+        out["mode"] = "candy";
+        out["level"] = options_.level;
+        out["stars"] = static_cast<int>(PrefsManager::GetMode_LevelPlayed_Key(
+            "Candy_GameMode", options_.level - 1, PrefsManager::Star_Unit_Key));
+        out["collected"] = UI_ManagerFields::candyPick_count;
+        out["required"] = UI_ManagerFields::totalcandy_count;
+    } else {
+        const std::string challenge = "ForTime" + std::to_string(options_.challenge);
+        out["mode"] = "time";
+        out["challenge"] = options_.challenge;
+        out["stage"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::ChanllengeState_Unit_Key);
+        out["target"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::Target_Unit_Key);
+    }
+    out["score"] = UI_ManagerFields::score;
+    out["coins"] = UI_ManagerFields::no_coins;
+    out["coin_balance"] = PrefsManager::GetTotalCount(PrefsManager::TotalCoinCount_Key);
+    out["sim_s"] = roundTenth(simSeconds);
+    out["wall_ms"] = roundTenth(wallMs);
+    return out;
+}
+
+std::string AutoplayPlayer::play(const std::function<void(const json&)>& onRound) {
+    session_.start();
+    if (std::string e = enterRound(); !e.empty()) return e;
+    for (int round = 1; round <= options_.rounds; ++round) {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double simStart = engine_.clock().time;
+        const double limit = UI_ManagerFields::selected_time + kRoundSlack;
+        while (!roundOver()) {
+            if (engine_.clock().time - simStart > limit) return "a round did not end";
+            playFrame();
+        }
+        if (drawFrames_ > 0) {
+            input_.pointerUp(input_.nextFrame());
+            drawFrames_ = 0;
+        }
+        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - wallStart;
+        onRound(roundReport(engine_.clock().time - simStart, wall.count()));
+        if (round == options_.rounds) break;
+        input_.stepFrames(30);
+        const bool retry = !engine_.ui().pressableButtons("retryscenebtn").empty();
+        if (std::string e = press(retry ? "retryscenebtn" : "forwardbtn"); !e.empty()) return e;
+        seen_.clear();
+    }
+    return {};
+}
+
+}  // namespace qp::app

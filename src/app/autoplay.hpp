@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "platform/headless/headless_driver.hpp"
+#include "platform/headless/scripted_input.hpp"
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+
+namespace qp {
+class Engine;
+class GameObject;
+}  // namespace qp
+
+namespace qp::app {
+
+class GameSession;
+
+// A built-in player for headless runs. It plays only through the real input path (pointer
+// down inside the drawing bounds, a frame of drawing, release) and reads only what the screen
+// shows: where the bubbles are, what they carry, the result panel. One JSON object per
+// finished round.
+class AutoplayPlayer {
+public:
+    AutoplayPlayer(GameSession& session, const Options& options);
+
+    // Plays the asked rounds; each finished round goes to `onRound`. Returns an empty string,
+    // or why it could not go on.
+    std::string play(const std::function<void(const nlohmann::json&)>& onRound);
+
+private:
+    struct Shot {
+        Vec2 pixel;
+        Ref<GameObject> bubble;
+    };
+    std::string enterRound();
+    std::string press(const std::string& name);
+    bool roundOver() const;
+    void playFrame();
+    std::optional<Shot> chooseShot();
+    std::optional<Vec2> aimAt(Vec3 from, Vec3 target, Vec3 velocity) const;
+    int priorityOf(GameObject& bubble) const;
+    nlohmann::json roundReport(double simSeconds, double wallMs) const;
+    void trackBubbles();
+
+    GameSession& session_;
+    Engine& engine_;
+    Options options_;
+    HeadlessDriver driver_;
+    ScriptedInput input_;
+    struct Seen {
+        Ref<GameObject> bubble;
+        Vec3 position;
+        Vec3 velocity;
+        double targetedUntil = 0;
+    };
+    std::vector<Seen> seen_;
+    int drawFrames_ = 0;
+};
+
+}  // namespace qp::app

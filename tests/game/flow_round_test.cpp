@@ -1,0 +1,185 @@
+#include <cmath>
+#include <string>
+
+#include "flow/ui_manager.hpp"
+#include "platform/ads.hpp"
+#include "platform/engine.hpp"
+#include "platform/settings_store.hpp"
+#include "platform/ui_image.hpp"
+#include "state/game_manager.hpp"
+#include "support/session_fixture.hpp"
+
+namespace qp {
+namespace {
+
+using test::SessionTest;
+
+class FlowRoundTest : public SessionTest {
+protected:
+    UI_Manager& flow() { return *object("gameManager").getComponent<UI_Manager>(); }
+    float timeFill() { return flow().timebar->fillAmount(); }
+    bool endPanelChild(int i) { return object("Challenge_EndPanel").child(i)->activeSelf(); }
+    int interstitials() { return engine().ads().interstitialRequests(); }
+};
+
+TEST_F(FlowRoundTest, TimerStepsOncePerSecondAndEndsTheRoundAfterItsLength) {
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 0.2\n");
+    EXPECT_FLOAT_EQ(UI_ManagerFields::calculated_time, 1.0f / 30);
+    EXPECT_NEAR(timeFill(), 29.0f / 30, 1e-5);
+    then("wait 10\n");
+    EXPECT_NEAR(timeFill(), 19.0f / 30, 1e-5);
+    then("wait 18.5\n");
+    EXPECT_FALSE(UI_ManagerFields::ending_status);
+    then("wait 2\n");
+    EXPECT_TRUE(UI_ManagerFields::ending_status);
+    EXPECT_FLOAT_EQ(timeFill(), 0);
+    EXPECT_TRUE(object("Challenge_EndPanel").activeSelf());
+    EXPECT_EQ(interstitials(), 2) << "one at the mode press, one at the round end";
+}
+
+TEST_F(FlowRoundTest, QuickPauseAndResumeLeaveOneTimer) {
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 2.2\n");
+    EXPECT_NEAR(timeFill(), 27.0f / 30, 1e-5);
+    then("press pausebtn\npress pauseresumebtn\n");
+    EXPECT_FALSE(UI_ManagerFields::gamepause_status);
+    EXPECT_NEAR(timeFill(), 26.0f / 30, 1e-5) << "a resume steps at once";
+    then("wait 3\n");
+    EXPECT_NEAR(timeFill(), 23.0f / 30, 1e-5) << "one step a second, not two";
+}
+
+TEST_F(FlowRoundTest, PauseStopsTheBarAndKeepsScoreAndCoins) {
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime60\nwait 1.5\n");
+    UI_ManagerFields::score = 15;
+    UI_ManagerFields::no_coins = 6;
+    then("press pausebtn\nwait 1\n");
+    const float paused = timeFill();
+    then("wait 5\n");
+    EXPECT_FLOAT_EQ(timeFill(), paused);
+    EXPECT_TRUE(object("GamePlay_PausePanel").activeSelf());
+    then("press pauseresumebtn\n");
+    EXPECT_EQ(UI_ManagerFields::score, 15);
+    EXPECT_EQ(UI_ManagerFields::no_coins, 6);
+    EXPECT_FALSE(object("GamePlay_PausePanel").activeSelf());
+}
+
+TEST_F(FlowRoundTest, ReloadBarFillsInStringPowerStepsThenHides) {
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 0.5\n");
+    flow().Set_StringPower(4);
+    UiImage& bar = *flow().bow_ArrowReady_timebar;
+    GameObject& frame = *bar.gameObject().parent();
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(frame.transform().localScale().x, 0.64f);
+    then("wait 0.25\n");
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.5f);
+    then("wait 0.5\n");
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f);
+    then("wait 0.3\n");
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0);
+    EXPECT_FLOAT_EQ(frame.transform().localScale().x, 0);
+}
+
+TEST_F(FlowRoundTest, NoArrowIsReadiedOnceTheTimeIsUp) {
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 0.5\n");
+    flow().timebar->setFillAmount(0);
+    flow().Set_StringPower(4);
+    EXPECT_FLOAT_EQ(flow().bow_ArrowReady_timebar->fillAmount(), 0);
+}
+
+struct StarCase {
+    int total, picked, stars;
+};
+
+class StarRuleTest : public FlowRoundTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(StarRuleTest, RoundEndStoresTheStarsAndShowsTheirPanel) {
+    const StarCase& c = GetParam();
+    play("wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 0.5\n");
+    UI_ManagerFields::totalcandy_count = c.total;
+    UI_ManagerFields::candyPick_count = c.picked;
+    flow().Game_End();
+    const std::string key = "Mode_LevelPlayed_Unit_KeyStar_Unit_KeyCandy_GameMode0";
+    EXPECT_FLOAT_EQ(engine().settings().getFloat(key), static_cast<float>(c.stars));
+    EXPECT_EQ(endPanelChild(0), c.stars > 0);
+    EXPECT_EQ(endPanelChild(1), c.stars > 0);
+    EXPECT_EQ(endPanelChild(2), c.stars == 0);
+    GameObject& holder = *object("Challenge_EndPanel").child(c.stars > 0 ? 1 : 2);
+    EXPECT_EQ(holder.child(0)->child(0)->getComponent<UiImage>()->sprite(),
+              c.stars > 0 ? "Filling_StarBar" + std::to_string(c.stars) : "unfill starts");
+    EXPECT_FLOAT_EQ(engine().settings().getFloat("Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode0"),
+                    c.stars > 0 ? 1.0f : 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, StarRuleTest,
+                         ::testing::Values(StarCase{5, 5, 3}, StarCase{5, 4, 2}, StarCase{5, 3, 1},
+                                           StarCase{5, 2, 1}, StarCase{5, 1, 0}, StarCase{5, 0, 0},
+                                           StarCase{1, 1, 3}, StarCase{1, 0, 0}));
+
+TEST_F(FlowRoundTest, RoundEndsOnceWhenTheTimerAndTheLastCandyMeet) {
+    play("wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 0.5\n");
+    flow().Game_End();
+    flow().Game_End();
+    EXPECT_EQ(interstitials(), 2) << "the mode press and one round end";
+}
+
+struct ChallengeCase {
+    const char* name;
+    int score;
+    float target;
+    bool beaten;
+};
+
+class ChallengeEndTest : public FlowRoundTest, public ::testing::WithParamInterface<ChallengeCase> {};
+
+TEST_P(ChallengeEndTest, OnlyAScoreAboveTheTargetAdvancesTheChallenge) {
+    const ChallengeCase& c = GetParam();
+    play("store-float Target_Unit_KeyForTime60 " + std::to_string(c.target) +
+         "\nwait 1.5\npress play\npress Time_GameMode\npress ForTime60\nwait 0.5\n");
+    UI_ManagerFields::score = c.score;
+    flow().Game_End();
+    SettingsStore& store = engine().settings();
+    EXPECT_FLOAT_EQ(store.getFloat("ChanllengeState_Unit_KeyForTime60"), c.beaten ? 2.0f : 1.0f);
+    EXPECT_FLOAT_EQ(store.getFloat("Target_Unit_KeyForTime60"),
+                    c.beaten ? static_cast<float>(c.score) : c.target);
+    EXPECT_EQ(endPanelChild(3), c.beaten);
+    EXPECT_EQ(endPanelChild(4), !c.beaten);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, ChallengeEndTest,
+                         ::testing::Values(ChallengeCase{"equal", 10, 10, false},
+                                           ChallengeCase{"above", 20, 10, true},
+                                           ChallengeCase{"below", 3, 10, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(FlowRoundTest, ResultButtonsResetTheRoundAndHideThePanel) {
+    play("wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 0.5\n");
+    UI_ManagerFields::totalcandy_count = 3;
+    UI_ManagerFields::candyPick_count = 3;
+    UI_ManagerFields::score = 15;
+    flow().Game_End();
+    then("press retryscenebtn\n");
+    EXPECT_EQ(UI_ManagerFields::score, 0);
+    EXPECT_FALSE(object("Challenge_EndPanel").activeSelf());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(endPanelChild(i)) << i;
+    EXPECT_EQ(GameManager::Instance().CandyCount, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(UI_ManagerFields::candy_count, 3);
+    EXPECT_FALSE(UI_ManagerFields::ending_status);
+}
+
+TEST_F(FlowRoundTest, SettingsMenuSlidesItsChildrenAndTogglesTheirButtons) {
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 0.5\n");
+    GameObject& menu = object("setting_btn");
+    std::vector<float> before;
+    for (int i = 0; i < menu.childCount(); ++i) before.push_back(menu.child(i)->transform().localPosition().y);
+    then("press settingbtn\nwait 0.1\n");
+    for (int i = 0; i < menu.childCount() - 1; ++i)
+        EXPECT_FLOAT_EQ(menu.child(i)->transform().localPosition().y, before[i] - 63.0f * static_cast<float>(i + 1)) << i;
+    EXPECT_FLOAT_EQ(menu.child(menu.childCount() - 1)->transform().localPosition().y, before.back());
+    EXPECT_TRUE(flow().checksetting_btn);
+    then("press settingbtn\nwait 0.1\n");
+    for (int i = 0; i < menu.childCount(); ++i)
+        EXPECT_FLOAT_EQ(menu.child(i)->transform().localPosition().y, before[i]) << i;
+    EXPECT_FALSE(flow().checksetting_btn);
+}
+
+}  // namespace
+}  // namespace qp
