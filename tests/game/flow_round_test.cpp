@@ -63,7 +63,9 @@ TEST_F(FlowRoundTest, PauseStopsTheBarAndKeepsScoreAndCoins) {
 }
 
 TEST_F(FlowRoundTest, ReloadBarFillsInStringPowerStepsThenHides) {
-    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 0.5\n");
+    // Past the first arrow's readying, so the bar stands empty.
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 2.5\n");
+    ASSERT_FLOAT_EQ(flow().bow_ArrowReady_timebar->fillAmount(), 0);
     flow().Set_StringPower(4);
     UiImage& bar = *flow().bow_ArrowReady_timebar;
     GameObject& frame = *bar.gameObject().parent();
@@ -79,7 +81,7 @@ TEST_F(FlowRoundTest, ReloadBarFillsInStringPowerStepsThenHides) {
 }
 
 TEST_F(FlowRoundTest, NoArrowIsReadiedOnceTheTimeIsUp) {
-    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 0.5\n");
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 2.5\n");
     flow().timebar->setFillAmount(0);
     flow().Set_StringPower(4);
     EXPECT_FLOAT_EQ(flow().bow_ArrowReady_timebar->fillAmount(), 0);
