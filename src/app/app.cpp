@@ -8,9 +8,17 @@
 #include "app/data_paths.hpp"
 #include "app/game_session.hpp"
 #include "app/options.hpp"
+#include "app/quit_timer.hpp"
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
+#include "platform/audio_system.hpp"
+#include "platform/device.hpp"
 #include "platform/log.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "state/game_manager.hpp"
 
 namespace qp::app {
 
@@ -29,17 +37,45 @@ int runScript(const Options& options, GameSession& session) {
     auto parsed = parseScript(text.str());
     if (auto* error = std::get_if<ScriptError>(&parsed))
         return fail(options.script.string() + ":" + std::to_string(error->line) + ": " + error->message);
-    ScriptRunner runner(session, {});
+    OffscreenRenderer pictures;
+    CaptureOnlyRenderer captures(pictures);
+    session.engine().setRenderer(&captures);
+    ScriptRunner runner(session, [&](const std::filesystem::path& file) {
+        return pictures.saveScreenshot(session.engine(), file);
+    });
     if (std::string failure = runner.run(std::get<Script>(parsed)); !failure.empty())
         return fail(options.script.string() + ": " + failure);
     return 0;
 }
 
 int runAutoplay(const Options& options, GameSession& session) {
+    OffscreenRenderer pictures;
+    CaptureOnlyRenderer captures(pictures);
+    session.engine().setRenderer(&captures);
     AutoplayPlayer player(session, options);
     const std::string failure =
         player.play([](const nlohmann::json& round) { std::cout << round.dump() << std::endl; });
     return failure.empty() ? 0 : fail("autoplay: " + failure);
+}
+
+void keepRunning(const Options& options, GameSession& session) {
+    if (options.quitAfter <= 0) return;
+    GameObject& timer = session.engine().scene().create("quit_timer");
+    timer.addComponent<QuitTimer>(options.quitAfter);
+    session.engine().scene().keepOnLoad(timer);
+}
+
+int runWindow(const Options& options, GameSession& session) {
+    auto window = SdlWindow::open({.fullscreen = options.fullscreen.value_or(false)});
+    if (!window)
+        return fail("no display is available to open a window; try --headless --autoplay");
+    Engine& engine = session.engine();
+    engine.audio().setBackend(openSdlAudio(engine.clock()));
+    engine.device().setUriMode(UriMode::Launch);
+    session.start();
+    keepRunning(options, session);
+    window->run(engine);
+    return 0;
 }
 
 }  // namespace
@@ -56,9 +92,14 @@ int run(int argc, char** argv) {
                          .dataDir = progressFolder(options.dataDir),
                          .seed = options.seed});
     if (!session.startupProblem().empty()) return fail(session.startupProblem());
+    if (options.mute) {
+        session.engine().audio().setListenerVolume(0);
+        GameManager::Instance().Allsound = true;
+    }
     if (options.headless && !options.script.empty()) return runScript(options, session);
     if (options.headless && options.autoplay) return runAutoplay(options, session);
-    return fail("only scripted headless runs are playable in this build so far");
+    if (options.headless) return fail("a headless run needs --autoplay or --script");
+    return runWindow(options, session);
 }
 
 }  // namespace qp::app

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "flow/first_shot_hint.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_button.hpp"
@@ -34,9 +35,9 @@ void buildCounters(GameObject& canvas, UI_Manager& flow) {
                                      theme::kButtonTextSize, theme::kWhite);
     coinText.getComponent<UiText>()->setAlign(TextAlign::Left);
 
-    GameObject& score = makeGroup(canvas, "score", {{215, 262}, {180, 50}});
-    makeImage(score, "score_icon", "icon_star", {{-60, 0}, {44, 44}});
-    GameObject& scoreText = makeLabel(score, "score_Text", "0", {{15, 0}, {110, 44}},
+    GameObject& score = makeGroup(canvas, "score", {{0, 218}, {160, 44}});
+    makeImage(score, "score_icon", "icon_star", {{-28, 0}, {36, 36}});
+    GameObject& scoreText = makeLabel(score, "score_Text", "0", {{34, 0}, {80, 40}},
                                       theme::kButtonTextSize, theme::kWhite);
     scoreText.getComponent<UiText>()->setAlign(TextAlign::Left);
     flow.coin_Text = coinText.getComponent<UiText>();
@@ -80,6 +81,16 @@ void buildRoundButtons(GameObject& canvas, UI_Manager& flow) {
     buildSettingsMenu(canvas, flow);
 }
 
+void buildFirstShotHint(GameObject& canvas) {
+    GameObject& hint = makeGroup(canvas, "first_shot_hint", {{-170, 60}, {300, 200}});
+    hint.addComponent<FirstShotHint>();
+    makeImage(hint, "hint_panel", "panel_small", {{0, 0}, {300, 170}});
+    makeImage(hint, "hint_hand", "hint_hand", {{-90, 0}, {96, 96}});
+    makeLabel(hint, "hint_text", "Hold, pull back\nand let go!", {{45, 0}, {190, 120}},
+              theme::kSmallSize, theme::kInk);
+    for (int i = 0; i < hint.childCount(); ++i) hint.child(i)->setActive(false);
+}
+
 }  // namespace
 
 void buildRoundDisplay(Scene& scene, UI_Manager& flow) {
@@ -95,6 +106,7 @@ void buildRoundDisplay(Scene& scene, UI_Manager& flow) {
     buildCounters(canvas, flow);
     buildTargetSlots(canvas, flow);
     buildRoundButtons(canvas, flow);
+    buildFirstShotHint(canvas);
     buildRoundPanels(canvas, flow);
     flow.game_playCanvas = &canvas;
 }

@@ -17,7 +17,7 @@ constexpr int kLevels = 30;
 constexpr int kColumns = 5;
 constexpr int kPerPage = 15;
 constexpr float kPageWidth = 850;  // the second page stands this far right of the first
-constexpr Vec2 kLevelSpacing{130, 125};
+constexpr Vec2 kLevelSpacing{130, 135};
 constexpr Vec2 kLevelButton{100, 100};
 
 Vec2 levelButtonPlace(int k) {
@@ -25,7 +25,7 @@ Vec2 levelButtonPlace(int k) {
     const auto page = static_cast<float>(k / kPerPage);
     const auto column = static_cast<float>(onPage % kColumns - 2);
     const auto row = static_cast<float>(onPage / kColumns);
-    return {page * kPageWidth + column * kLevelSpacing.x, 115 - row * kLevelSpacing.y};
+    return {page * kPageWidth + column * kLevelSpacing.x, 130 - row * kLevelSpacing.y};
 }
 
 void buildLevelButton(GameObject& parent, GameObject& flowObject, int k) {

@@ -1,3 +1,4 @@
+#include "flow/mute_indicator.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_image.hpp"
@@ -36,7 +37,8 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
     makeCaption(play, "Play", {0, 4}, {260, 80}, 48);
     onClick(play, flow.gameObject(), "tap_MainMenu_UI");
 
-    makeImage(canvas, "sound_off_look", "button_sound_off", {{-150, -190}, kRoundButton});
+    makeImage(canvas, "sound_off_look", "button_sound_off", {{-150, -190}, kRoundButton})
+        .addComponent<MuteIndicator>();
     GameObject& sound = makeButton(canvas, "bgsound", "button_sound_on", {{-150, -190}, kRoundButton});
     GameObject& rate =
         makeIconButton(canvas, "ratebtn", "button_round", "icon_rate", {{-50, -190}, kRoundButton});

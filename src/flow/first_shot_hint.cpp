@@ -1,0 +1,29 @@
+#include "flow/first_shot_hint.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/settings_store.hpp"
+#include "state/shared_state.hpp"
+
+namespace qp {
+
+void FirstShotHint::show(bool shown) {
+    for (int i = 0; i < gameObject().childCount(); ++i) gameObject().child(i)->setActive(shown);
+}
+
+void FirstShotHint::update() {
+    SettingsStore& store = engine().settings();
+    if (store.getInt(kSeenKey) == 1) {
+        show(false);
+        return;
+    }
+    const bool nocked = ArrowControllerFields::arrowSettled && !UI_ManagerFields::gamepause_status;
+    if (nocked) waitingForShot_ = true;
+    if (waitingForShot_ && ArrowControllerFields::arrowShot && !UI_ManagerFields::ending_status) {
+        store.setInt(kSeenKey, 1);
+        waitingForShot_ = false;
+    }
+    show(nocked && store.getInt(kSeenKey) != 1);
+}
+
+}  // namespace qp
