@@ -82,12 +82,12 @@ std::string AutoplayPlayer::enterRound() {
 }
 
 bool AutoplayPlayer::roundOver() const {
-    const GameObject* panel = findAnywhere(engine_.scene(), "Challenge_EndPanel");
-    return panel && panel->activeInHierarchy();
+    return resultPanel_ && resultPanel_->activeInHierarchy();
 }
 
 void AutoplayPlayer::trackBubbles() {
-    GameObject* parent = engine_.scene().find("Instantiate_Bubbles");
+    if (!bubbleParent_) bubbleParent_ = engine_.scene().find("Instantiate_Bubbles");
+    GameObject* parent = bubbleParent_.get();
     const float dt = engine_.clock().deltaTime;
     std::vector<Seen> now;
     for (int i = 0; parent && i < parent->childCount(); ++i) {
@@ -203,6 +203,7 @@ json AutoplayPlayer::roundReport(double simSeconds, double wallMs) const {
 
 std::string AutoplayPlayer::play(const std::function<void(const json&)>& onRound) {
     session_.start();
+    resultPanel_ = findAnywhere(engine_.scene(), "Challenge_EndPanel");
     if (std::string e = enterRound(); !e.empty()) return e;
     for (int round = 1; round <= options_.rounds; ++round) {
         const auto wallStart = std::chrono::steady_clock::now();

@@ -61,6 +61,8 @@ private:
     };
     std::vector<Seen> seen_;
     int drawFrames_ = 0;
+    Ref<GameObject> resultPanel_;
+    Ref<GameObject> bubbleParent_;
 };
 
 }  // namespace qp::app

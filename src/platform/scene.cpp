@@ -45,15 +45,23 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
     return object;
 }
 
+namespace {
+
+// Depth first, in tree order, skipping inactive subtrees: only active objects are found.
+GameObject* findActive(GameObject& object, std::string_view name) {
+    if (!object.activeSelf()) return nullptr;
+    if (object.name() == name) return &object;
+    for (int i = 0; i < object.childCount(); ++i)
+        if (GameObject* hit = findActive(*object.child(i), name)) return hit;
+    return nullptr;
+}
+
+}  // namespace
+
 GameObject* Scene::find(std::string_view name) const {
-    GameObject* found = nullptr;
-    for (const auto& root : roots_) {
-        visitTree(*root, [&](GameObject& o) {
-            if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
-        });
-        if (found) break;
-    }
-    return found;
+    for (const auto& root : roots_)
+        if (GameObject* hit = findActive(*root, name)) return hit;
+    return nullptr;
 }
 
 std::vector<GameObject*> Scene::roots() const {
