@@ -1,0 +1,61 @@
+#include "platform/sdl/frame_painter.hpp"
+
+#include <cmath>
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/resources.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/draw_context.hpp"
+#include "platform/sdl/ui_pass.hpp"
+#include "platform/sdl/world_pass.hpp"
+#include "platform/ui_system.hpp"
+
+namespace qp {
+
+FramePainter::FramePainter(SDL_Renderer* renderer)
+    : renderer_(renderer), painter_(renderer), sprites_(renderer), texts_(renderer) {}
+
+// Camera::main walks the whole scene, so the answer is kept while its object stays active.
+const Camera* FramePainter::mainCamera(Engine& engine) {
+    if (camera_ && camera_->gameObject().activeInHierarchy() && !camera_->gameObject().destroyed())
+        return camera_.get();
+    camera_ = Camera::main(engine.scene());
+    if (camera_) {
+        toldNoCamera_ = false;
+    } else if (!toldNoCamera_) {
+        log::warn("the scene \"{}\" has no main camera: only its UI is drawn", engine.sceneName());
+        toldNoCamera_ = true;
+    }
+    return camera_.get();
+}
+
+void FramePainter::paint(Engine& engine) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    DrawContext context{painter_, sprites_, texts_,
+                        Letterbox::fit({static_cast<float>(width), static_cast<float>(height)})};
+    sprites_.setFolder(engine.resources().root() / "sprites");
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Vec2 corner = context.box.offset;
+    const Vec2 size = Letterbox::kLogicalSize * context.box.scale;
+    const SDL_Rect screen{
+        static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)),
+        static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
+    SDL_RenderSetClipRect(renderer_, &screen);
+    painter_.fill({corner.x, corner.y, size.x, size.y}, kSky);
+
+    if (const Camera* camera = mainCamera(engine)) drawWorld(context, engine.scene(), *camera);
+    drawCanvases(context, engine.ui().shownCanvases());
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    sprites_.endFrame();
+    texts_.endFrame();
+}
+
+}  // namespace qp

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/ref.hpp"
+#include "platform/sdl/painter.hpp"
+#include "platform/sdl/sprite_textures.hpp"
+#include "platform/sdl/text_textures.hpp"
+
+namespace qp {
+
+class Camera;
+class Engine;
+
+// Draws whole frames of an engine on one renderer, whatever its output size: the world through
+// the main camera, then the shown canvases, all letterboxed into the logical screen. It keeps
+// the renderer's textures from frame to frame.
+class FramePainter {
+  public:
+    // The colour the logical screen is cleared to, behind the world.
+    static constexpr Color kSky{0.60f, 0.85f, 0.96f, 1};
+
+    explicit FramePainter(SDL_Renderer* renderer);
+
+    void paint(Engine& engine);
+
+    bool hasFont() const { return texts_.hasFont(); }
+    // Textures made so far, sprites and texts together.
+    std::uint64_t uploads() const { return sprites_.uploads() + texts_.uploads(); }
+
+  private:
+    const Camera* mainCamera(Engine& engine);
+
+    SDL_Renderer* renderer_;
+    Painter painter_;
+    SpriteTextures sprites_;
+    TextTextures texts_;
+    Ref<Camera> camera_;
+    bool toldNoCamera_ = false;
+};
+
+}  // namespace qp

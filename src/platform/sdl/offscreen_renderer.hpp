@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine.hpp"
+
+namespace qp {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(Rgba, Rgba) = default;
+};
+
+// Draws frames into a picture in memory with SDL's software renderer: no window and no display
+// needed (it runs under SDL_VIDEODRIVER=dummy). The picture is the logical screen of
+// 1024 x 600 times a whole size factor. Headless runs use it for screenshots; the window uses
+// it to answer screen captures at their own size.
+class OffscreenRenderer : public FrameRenderer {
+  public:
+    explicit OffscreenRenderer(int sizeFactor = 1);
+    ~OffscreenRenderer() override;
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // Draws the engine's frame, then saves the screen captures the device was asked for.
+    void render(Engine& engine) override;
+    // Saves the pending screen captures, drawing only if there are any: for runs that do not
+    // draw every frame, called after each tick.
+    void takeCaptures(Engine& engine);
+    // Draws the engine as it is now at `sizeFactor` times the logical size and writes it as a
+    // PNG (folders made as needed). False, logged, when it cannot be written.
+    bool saveScreenshot(Engine& engine, const std::filesystem::path& file, int sizeFactor = 1);
+
+    // A pixel of the last frame drawn, counted from the top left; transparent black outside.
+    Rgba pixel(int x, int y) const;
+
+    // Whether labels can be drawn: a font was found.
+    bool hasFont();
+    // Textures made so far. In a steady scene this soon stops growing.
+    std::uint64_t textureUploads() const;
+
+  private:
+    struct Target;
+    // Made when first drawn into, so that a renderer kept only for captures costs nothing.
+    Target& main();
+
+    int factor_;
+    std::unique_ptr<Target> main_;
+};
+
+// Draws nothing each frame, only the screen captures the game asks for, offscreen at their own
+// size: the renderer of headless runs, where drawing frames no one sees would waste their time.
+class CaptureOnlyRenderer : public FrameRenderer {
+  public:
+    explicit CaptureOnlyRenderer(OffscreenRenderer& pictures) : pictures_(pictures) {}
+    void render(Engine& engine) override { pictures_.takeCaptures(engine); }
+
+  private:
+    OffscreenRenderer& pictures_;
+};
+
+}  // namespace qp

@@ -1,0 +1,148 @@
+#include "platform/sdl/sdl_window.hpp"
+
+#include <SDL.h>
+
+#include <string_view>
+
+#include "platform/device.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/sdl/frame_painter.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
+#include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/window_events.hpp"
+
+namespace qp {
+
+namespace {
+
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 188;
+constexpr int kFallbackRefreshRate = 60;
+
+// A renderer that waits for the display if there is one such; else whatever the driver
+// offers (the dummy driver has only software).
+RendererHandle makeRenderer(SDL_Window* window) {
+    RendererHandle renderer{
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)};
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    return renderer;
+}
+
+}  // namespace
+
+struct SdlWindow::Parts {
+    bool videoStarted = false;
+    WindowHandle window;
+    RendererHandle renderer;
+    std::unique_ptr<FramePainter> painter;
+    std::unique_ptr<WindowEvents> events;
+    bool vsync = false;
+    int refreshRate = kFallbackRefreshRate;
+
+    // The painter's textures go before the renderer, the renderer before the window.
+    ~Parts() {
+        painter.reset();
+        renderer.reset();
+        window.reset();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
+    auto parts = std::make_unique<Parts>();
+    // A finger is handled as a finger; the mouse events SDL would make up for it are not
+    // wanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::error("cannot start the video system: {}", SDL_GetError());
+        return nullptr;
+    }
+    parts->videoStarted = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    parts->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED,
+                                         static_cast<int>(Letterbox::kLogicalSize.x),
+                                         static_cast<int>(Letterbox::kLogicalSize.y), flags));
+    if (!parts->window) {
+        log::error("cannot open the window: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(parts->window.get(), kSmallestWidth, kSmallestHeight);
+    parts->renderer = makeRenderer(parts->window.get());
+    if (!parts->renderer) {
+        log::error("cannot draw in the window: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(parts->renderer.get(), &info);
+    // The software renderer says it waits for the display but does not.
+    parts->vsync =
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string_view(info.name) != "software";
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(parts->window.get(), &mode) == 0 && mode.refresh_rate > 0)
+        parts->refreshRate = mode.refresh_rate;
+    log::info("window open, drawn by the {} renderer{}", info.name,
+              parts->vsync ? " in step with the display" : "");
+    parts->painter = std::make_unique<FramePainter>(parts->renderer.get());
+    parts->events = std::make_unique<WindowEvents>(parts->window.get());
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(parts)));
+}
+
+SdlWindow::SdlWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+SdlWindow::~SdlWindow() = default;
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(parts_->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::pumpEvents(Engine& engine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) parts_->events->handle(event, engine);
+}
+
+void SdlWindow::render(Engine& engine) {
+    parts_->painter->paint(engine);
+    SDL_RenderPresent(parts_->renderer.get());
+    const bool cursor = engine.input().pointerVisible();
+    if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != cursor)
+        SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+    // A capture is drawn again offscreen at the size asked for, whatever the window's size.
+    for (const ScreenCapture& capture : engine.device().takePendingCaptures())
+        OffscreenRenderer(capture.sizeFactor)
+            .saveScreenshot(engine, capture.file, capture.sizeFactor);
+}
+
+// Where showing a frame does not wait for the display (no vsync, or a minimised window that
+// is never shown), frames are held to its refresh rate so that the game does not spin a core.
+void SdlWindow::waitForNextFrame(unsigned long long frameStart) const {
+    const bool unseen = (SDL_GetWindowFlags(parts_->window.get()) &
+                         (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (parts_->vsync && !unseen) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    const double left = 1.0 / parts_->refreshRate - spent;
+    if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+void SdlWindow::run(Engine& engine) {
+    engine.setRenderer(this);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double frame = 1.0 / parts_->refreshRate;
+    while (!engine.quitRequested()) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        pumpEvents(engine);
+        engine.tick(frame);
+        waitForNextFrame(start);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        frame = static_cast<double>(now - last) / frequency;
+        last = now;
+    }
+    engine.setRenderer(nullptr);
+}
+
+}  // namespace qp

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine.hpp"
+
+namespace qp {
+
+struct WindowOptions {
+    std::string title = "Quiverpop";
+    bool fullscreen = false;
+};
+
+// The game's window: the logical 1024 x 600 screen letterboxed into a resizable window, drawn
+// at the window's full pixel size on hi-DPI screens, shown in step with the display (or at
+// most at its refresh rate where it cannot wait for it). F11 toggles fullscreen.
+class SdlWindow : public FrameRenderer {
+  public:
+    // Null, logged, when no window can be opened.
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options = {});
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Plays frames (events, tick, draw) until the engine is asked to quit; the window draws
+    // the engine's frames for as long as this runs.
+    void run(Engine& engine);
+    // Hands the events waiting on the window to the engine; run() does this every frame.
+    void pumpEvents(Engine& engine);
+    // Draws the frame and shows it, then saves the screen captures the device was asked for.
+    void render(Engine& engine) override;
+
+    bool fullscreen() const;
+
+  private:
+    struct Parts;
+    explicit SdlWindow(std::unique_ptr<Parts> parts);
+    void waitForNextFrame(unsigned long long frameStart) const;
+
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace qp

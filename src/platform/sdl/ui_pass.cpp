@@ -1,0 +1,185 @@
+#include "platform/sdl/ui_pass.hpp"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/canvas.hpp"
+#include "platform/game_object.hpp"
+#include "platform/material.hpp"
+#include "platform/sdl/draw_context.hpp"
+#include "platform/sdl/radial_fill.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_node.hpp"
+#include "platform/ui_text.hpp"
+
+namespace qp {
+
+namespace {
+
+// The tints a button's art takes: darker while held, faded while it takes no presses.
+constexpr Color kPressedLook{0.78f, 0.78f, 0.78f, 1};
+constexpr Color kDisabledLook{0.8f, 0.8f, 0.8f, 0.5f};
+
+Color lookOf(const UiButton& button) {
+    if (!button.interactable()) return kDisabledLook;
+    return button.pressedLook() ? kPressedLook : Color{};
+}
+
+LineAlign lineAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Left:
+            return LineAlign::Left;
+        case TextAlign::Right:
+            return LineAlign::Right;
+        case TextAlign::Center:
+            break;
+    }
+    return LineAlign::Center;
+}
+
+// A node's rectangle as drawn, in canvas pixels (y up): its centre, its half size, and its
+// own axes, turned as its object is and mirrored where its scale is negative.
+struct NodeFrame {
+    Vec2 centre, half, ux, uy;
+
+    // A box given by its top-left corner and size relative to the centre, axes unturned.
+    Quad quad(const Letterbox& box, Vec2 topLeft, Vec2 size) const {
+        const auto out = [&](Vec2 v) { return Vec2{v.x * box.scale, -v.y * box.scale}; };
+        const Vec2 corner = centre + ux * topLeft.x + uy * topLeft.y;
+        return {box.toOutput(corner), out(ux * size.x), out(uy * -size.y)};
+    }
+    Quad whole(const Letterbox& box) const { return quad(box, {-half.x, half.y}, half * 2); }
+};
+
+std::optional<NodeFrame> frameOf(const GameObject& object) {
+    Rect rect;
+    if (const auto* node = object.getComponent<UiNode>()) {
+        rect = node->worldRect();
+    } else if (object.getComponent<Canvas>()) {
+        rect = {{0, 0}, Canvas::kSize};
+    } else {
+        return std::nullopt;
+    }
+    const Transform& t = object.transform();
+    const Quat turn = t.rotation();
+    const Vec3 scale = t.lossyScale();
+    return NodeFrame{rect.centre(), rect.size() * 0.5f,
+                     turn.rotate({scale.x < 0 ? -1.0f : 1.0f, 0, 0}).xy(),
+                     turn.rotate({0, scale.y < 0 ? -1.0f : 1.0f, 0}).xy()};
+}
+
+class UiPainter {
+  public:
+    explicit UiPainter(DrawContext& context) : c_(context) {}
+
+    void canvas(const Canvas& canvas) { walk(canvas.gameObject(), true, Color{}); }
+
+  private:
+    void walk(const GameObject& object, bool isRoot, Color tint) {
+        if (!isRoot && (!object.activeSelf() || object.getComponent<Canvas>())) return;
+        if (const auto* button = object.getComponent<UiButton>())
+            tint = multiply(tint, lookOf(*button));
+        const auto* image = object.getComponent<UiImage>();
+        const auto* label = object.getComponent<UiText>();
+        const bool drawsImage = image && image->enabled() && !image->sprite().empty();
+        const bool drawsLabel = label && label->enabled() && !label->text().empty();
+        if (drawsImage || drawsLabel) {
+            if (const auto frame = frameOf(object)) {
+                if (drawsImage) drawImage(*image, *frame, tint);
+                if (drawsLabel) drawLabel(*label, *frame, object.transform().lossyScale(), tint);
+            }
+        }
+        for (int i = 0; i < object.childCount(); ++i) walk(*object.child(i), false, tint);
+    }
+
+    void drawImage(const UiImage& image, NodeFrame frame, Color tint) {
+        if (image.preserveAspect()) fitArt(image.sprite(), frame);
+        const Quad quad = frame.whole(c_.box);
+        const Raster* raster =
+            c_.sprites.rasterFor(image.sprite(), {quad.right.length(), quad.down.length()});
+        if (!raster) return;
+        const Color color = multiply(image.color(), tint);
+        const float fill = image.fillAmount();
+        switch (image.fillMethod()) {
+            case FillMethod::None:
+                c_.painter.image(*raster, quad, color);
+                break;
+            case FillMethod::Horizontal:
+                if (fill > 0)
+                    c_.painter.image(*raster, quad, color, {0, 0, fill, 1}, {0, 0, fill, 1});
+                break;
+            case FillMethod::Vertical:
+                if (fill > 0)
+                    c_.painter.image(*raster, quad, color, {0, 1 - fill, 1, 1},
+                                     {0, 1 - fill, 1, 1});
+                break;
+            case FillMethod::Radial:
+                if (fill >= 1) {
+                    c_.painter.image(*raster, quad, color);
+                } else {
+                    c_.painter.fan(*raster, quad, color, {0.5f, 0.5f}, radialFillOutline(fill));
+                }
+                break;
+        }
+    }
+
+    // Shrinks the frame to the art's own proportions, centred.
+    void fitArt(const std::string& sprite, NodeFrame& frame) {
+        const auto natural = c_.sprites.naturalSize(sprite);
+        if (!natural || frame.half.x <= 0 || frame.half.y <= 0) return;
+        const float art = natural->x / natural->y;
+        if (frame.half.x / frame.half.y > art) {
+            frame.half.x = frame.half.y * art;
+        } else {
+            frame.half.y = frame.half.x / art;
+        }
+    }
+
+    void drawLabel(const UiText& label, const NodeFrame& frame, Vec3 scale, Color tint) {
+        const float em = static_cast<float>(label.fontSize()) * std::abs(scale.y);
+        const int rasterEm = textRasterEm(em * c_.box.scale);
+        const float k = em / static_cast<float>(rasterEm);  // canvas pixels per raster pixel
+        const int wrap = static_cast<int>(2 * frame.half.x / k);
+        const Raster* raster =
+            c_.texts.text(label.text(), rasterEm, lineAlign(label.align()), wrap);
+        if (!raster) return;
+        const Vec2 size{static_cast<float>(raster->width) * k,
+                        static_cast<float>(raster->height) * k};
+        Vec2 topLeft;
+        switch (label.align()) {
+            case TextAlign::Left:
+                topLeft.x = -frame.half.x;
+                break;
+            case TextAlign::Center:
+                topLeft.x = -size.x * 0.5f;
+                break;
+            case TextAlign::Right:
+                topLeft.x = frame.half.x - size.x;
+                break;
+        }
+        switch (label.verticalAlign()) {
+            case TextVerticalAlign::Top:
+                topLeft.y = frame.half.y;
+                break;
+            case TextVerticalAlign::Middle:
+                topLeft.y = size.y * 0.5f;
+                break;
+            case TextVerticalAlign::Bottom:
+                topLeft.y = -frame.half.y + size.y;
+                break;
+        }
+        c_.painter.image(*raster, frame.quad(c_.box, topLeft, size), multiply(label.color(), tint));
+    }
+
+    DrawContext& c_;
+};
+
+}  // namespace
+
+void drawCanvases(DrawContext& context, const std::vector<Canvas*>& canvases) {
+    UiPainter painter(context);
+    for (const Canvas* canvas : canvases) painter.canvas(*canvas);
+}
+
+}  // namespace qp

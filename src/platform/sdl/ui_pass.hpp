@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+namespace qp {
+
+class Canvas;
+struct DrawContext;
+
+// Draws the canvases in the order given (bottom first): each one's images and labels in tree
+// order, parents under their children, buttons in their pressed or disabled look. Canvases
+// nested in another are drawn on their own turn, not with their parent.
+void drawCanvases(DrawContext& context, const std::vector<Canvas*>& canvases);
+
+}  // namespace qp

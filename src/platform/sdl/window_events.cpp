@@ -1,0 +1,123 @@
+#include "platform/sdl/window_events.hpp"
+
+#include <algorithm>
+
+#include "platform/device.hpp"
+#include "platform/engine.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/sdl/letterbox.hpp"
+
+namespace qp {
+
+namespace {
+
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
+
+}  // namespace
+
+void WindowEvents::handle(const SDL_Event& event, Engine& engine) {
+    Input& input = engine.input();
+    switch (event.type) {
+        case SDL_QUIT:
+            engine.requestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            windowChanged(event.window, engine);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(event.key, engine);
+            break;
+        // Fingers come as their own events; the mouse events SDL makes up from them are left
+        // out so that a tap is not seen twice.
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                input.pointerMove(logical(static_cast<float>(event.motion.x),
+                                          static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& b = event.button;
+            if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
+            const Vec2 at = logical(static_cast<float>(b.x), static_cast<float>(b.y));
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                input.pointerDown(at);
+            } else {
+                input.pointerMove(at);
+                input.pointerUp();
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            finger(event.tfinger, engine);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowEvents::key(const SDL_KeyboardEvent& key, Engine& engine) {
+    if (key.repeat) return;
+    const bool down = key.type == SDL_KEYDOWN;
+    if (isBackKey(key.keysym.sym)) {
+        if (down) {
+            engine.input().backKeyDown();
+        } else {
+            engine.input().backKeyUp();
+        }
+    } else if (key.keysym.sym == SDLK_F11 && down) {
+        toggleFullscreen();
+    }
+}
+
+void WindowEvents::finger(const SDL_TouchFingerEvent& finger, Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Vec2 at = logical(finger.x * static_cast<float>(w), finger.y * static_cast<float>(h));
+    Input& input = engine.input();
+    if (finger.type == SDL_FINGERDOWN) {
+        input.touchDown(fingerNumber(finger.fingerId), at);
+    } else if (finger.type == SDL_FINGERMOTION) {
+        if (fingers_.contains(finger.fingerId)) input.touchMove(fingers_[finger.fingerId], at);
+    } else if (auto it = fingers_.find(finger.fingerId); it != fingers_.end()) {
+        input.touchMove(it->second, at);
+        input.touchUp(it->second);
+        fingers_.erase(it);
+    }
+}
+
+void WindowEvents::windowChanged(const SDL_WindowEvent& change, Engine& engine) {
+    if (change.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.device().notifyFocus(true);
+    if (change.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.device().notifyFocus(false);
+}
+
+Vec2 WindowEvents::logical(float x, float y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return Letterbox::fit({static_cast<float>(w), static_cast<float>(h)}).toLogical({x, y});
+}
+
+int WindowEvents::fingerNumber(SDL_FingerID finger) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    int number = 0;
+    const auto taken = [&](int n) {
+        return std::any_of(fingers_.begin(), fingers_.end(),
+                           [n](const auto& f) { return f.second == n; });
+    };
+    while (taken(number)) ++number;
+    fingers_[finger] = number;
+    return number;
+}
+
+void WindowEvents::toggleFullscreen() {
+    const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log::warn("cannot switch fullscreen {}: {}", now ? "off" : "on", SDL_GetError());
+}
+
+}  // namespace qp

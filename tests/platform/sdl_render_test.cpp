@@ -1,0 +1,593 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/camera.hpp"
+#include "platform/canvas.hpp"
+#include "platform/device.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/input.hpp"
+#include "platform/line_renderer.hpp"
+#include "platform/particle_system.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/text_mesh.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_node.hpp"
+#include "platform/ui_text.hpp"
+
+namespace qp {
+
+// Found by argument lookup for failure messages; kept to this file.
+static std::ostream& operator<<(std::ostream& out, Rgba c) {
+    return out << "rgb(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+
+std::string solidSvg(int w, int h, const char* fill) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\"><rect width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/></svg>";
+}
+
+// Art with plain colours and known sizes, so that pixels can be told apart exactly: at the
+// camera used here one world unit is 100 logical pixels, as is each 100 pixels of art.
+const std::vector<std::pair<std::string, std::string>> kArt = {
+    {"red", solidSvg(100, 100, "#ff0000")},
+    {"blue", solidSvg(100, 100, "#0000ff")},
+    {"white", solidSvg(100, 100, "#ffffff")},
+    {"bar", solidSvg(200, 20, "#ffffff")},
+    // Red on its left half, blue on its right: shows which way it was turned or mirrored.
+    {"halves",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+     "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
+     "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>"},
+    {"sizeless",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"9\" height=\"9\"/></svg>"},
+};
+
+bool near(Rgba a, Rgba b, int tolerance = 3) {
+    const auto close = [&](int x, int y) { return std::abs(x - y) <= tolerance; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+
+class SdlRenderTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        assets_ = fs::temp_directory_path() / ("qp-sdl-render-" + std::to_string(getpid()));
+        fs::create_directories(assets_ / "sprites");
+        for (const auto& [name, svg] : kArt)
+            std::ofstream(assets_ / "sprites" / (name + ".svg")) << svg;
+    }
+    static void TearDownTestSuite() { fs::remove_all(assets_); }
+
+    SdlRenderTest() : engine_({.assets = assets_, .storeFile = {}, .seed = 1}) {
+        GameObject& eye = scene().create("Main Camera");
+        eye.setTag("MainCamera");
+        eye.transform().setPosition({0, 0, -10});
+        camera_ = &eye.addComponent<Camera>();
+        camera_->setOrthographicSize(3);
+    }
+
+    Scene& scene() { return engine_.scene(); }
+
+    SpriteRenderer& sprite(const std::string& art, Vec3 at) {
+        GameObject& o = scene().create(art);
+        o.transform().setPosition(at);
+        return o.addComponent<SpriteRenderer>(art);
+    }
+
+    GameObject& canvas(int order = 0) {
+        GameObject& c = scene().create("canvas");
+        c.addComponent<Canvas>(order);
+        return c;
+    }
+    UiImage& image(GameObject& parent, const std::string& art, Vec2 centre, Vec2 size) {
+        GameObject& o = scene().create(art, &parent);
+        o.addComponent<UiNode>(size);
+        o.transform().setLocalPosition({centre.x - 512, centre.y - 300, 0});
+        return o.addComponent<UiImage>(art);
+    }
+
+    void draw() { renderer_.render(engine_); }
+    // The pixel whose lower-left corner is the logical point (x, y), origin bottom left.
+    Rgba shown(float x, float y) const {
+        return renderer_.pixel(static_cast<int>(x), static_cast<int>(599 - y));
+    }
+    // Nothing is drawn at the very corner in these tests: what the screen is cleared to.
+    Rgba background() const { return shown(2, 2); }
+
+    static fs::path assets_;
+    Engine engine_;
+    Camera* camera_ = nullptr;
+    OffscreenRenderer renderer_;
+};
+
+fs::path SdlRenderTest::assets_;
+
+// The IHDR chunk of a PNG file holds its width and height.
+std::pair<int, int> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+    const auto word = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+// --- the world ------------------------------------------------------------------------------
+
+TEST_F(SdlRenderTest, SpritesLandWhereTheCameraSeesThem) {
+    struct Sample {
+        Vec2 at;
+        Rgba colour;  // {} for the background
+    };
+    const struct Case {
+        const char* what;
+        const char* art;
+        Vec3 position;
+        Vec3 scale;
+        float turn;
+        bool flipX;
+        std::vector<Sample> samples;
+    } cases[] = {
+        {"placed",
+         "red",
+         {2, 1, 0},
+         {1, 1, 1},
+         0,
+         false,
+         {{{712, 400}, kRed}, {{752, 360}, kRed}, {{772, 400}, {}}, {{712, 340}, {}}}},
+        {"scaled",
+         "red",
+         {0, 0, 0},
+         {2, 0.5f, 1},
+         0,
+         false,
+         {{{600, 300}, kRed}, {{512, 320}, kRed}, {{512, 335}, {}}, {{620, 300}, {}}}},
+        {"upright",
+         "halves",
+         {0, 0, 0},
+         {1, 1, 1},
+         0,
+         false,
+         {{{490, 300}, kRed}, {{535, 300}, kBlue}}},
+        {"turned a quarter anticlockwise",
+         "halves",
+         {0, 0, 0},
+         {1, 1, 1},
+         90,
+         false,
+         {{{512, 275}, kRed}, {{512, 325}, kBlue}}},
+        {"mirrored",
+         "halves",
+         {0, 0, 0},
+         {1, 1, 1},
+         0,
+         true,
+         {{{490, 300}, kBlue}, {{535, 300}, kRed}}},
+        {"mirrored by its scale",
+         "halves",
+         {0, 0, 0},
+         {-1, 1, 1},
+         0,
+         false,
+         {{{490, 300}, kBlue}, {{535, 300}, kRed}}},
+        {"turned an eighth",
+         "red",
+         {0, 0, 0},
+         {1, 1, 1},
+         45,
+         false,
+         {{{512, 366}, kRed}, {{556, 344}, {}}}},
+    };
+    for (const Case& c : cases) {
+        SdlRenderTest::TearDown();
+        SpriteRenderer& s = sprite(c.art, c.position);
+        s.transform().setLocalScale(c.scale);
+        s.transform().setLocalEulerAngles({0, 0, c.turn});
+        s.setFlip(c.flipX, false);
+        draw();
+        for (const Sample& sample : c.samples) {
+            const Rgba expected = sample.colour == Rgba{} ? background() : sample.colour;
+            EXPECT_TRUE(near(shown(sample.at.x, sample.at.y), expected))
+                << c.what << " at (" << sample.at.x << ", " << sample.at.y << "): got "
+                << shown(sample.at.x, sample.at.y) << ", wanted " << expected;
+        }
+        scene().destroy(s.gameObject());
+        scene().applyDestruction();
+    }
+}
+
+TEST_F(SdlRenderTest, TheCameraPlaceAndSizeMoveTheView) {
+    camera_->transform().setPosition({1, 0, -10});
+    camera_->setOrthographicSize(1.5f);  // 200 pixels per unit
+    sprite("red", {1.5f, 0, 0});
+    draw();
+    EXPECT_TRUE(near(shown(612, 300), kRed)) << shown(612, 300);
+    EXPECT_TRUE(near(shown(700, 300), kRed)) << shown(700, 300);
+    EXPECT_TRUE(near(shown(720, 300), background())) << shown(720, 300);
+    EXPECT_TRUE(near(shown(500, 300), background())) << shown(500, 300);
+}
+
+// The aspect the game writes must not bend the picture: bubbles stay round.
+TEST_F(SdlRenderTest, TheCameraAspectDoesNotStretchThePicture) {
+    camera_->setAspect(3);
+    sprite("red", {0, 0, 0});
+    draw();
+    int wide = 0, tall = 0;
+    for (int x = 0; x < 1024; ++x) wide += near(shown(static_cast<float>(x), 300), kRed);
+    for (int y = 0; y < 600; ++y) tall += near(shown(512, static_cast<float>(y)), kRed);
+    EXPECT_NEAR(wide, 100, 2);
+    EXPECT_NEAR(tall, 100, 2);
+}
+
+TEST_F(SdlRenderTest, OrderGoesBySortingOrderThenDepthThenCreation) {
+    const struct {
+        int redOrder;
+        float redZ;
+        int blueOrder;
+        float blueZ;
+        Rgba onTop;
+    } cases[] = {
+        {0, 0, 0, 0, kBlue},  // made later
+        {1, 0, 0, 0, kRed},   // higher sorting order
+        {0, -1, 0, 0, kRed},  // nearer the camera
+        {0, 5, 0, 0, kBlue},  // farther
+        {1, 5, 0, 0, kRed},   // order beats depth
+    };
+    for (const auto& c : cases) {
+        SpriteRenderer& red = sprite("red", {0, 0, c.redZ});
+        SpriteRenderer& blue = sprite("blue", {0, 0, c.blueZ});
+        red.setSortingOrder(c.redOrder);
+        blue.setSortingOrder(c.blueOrder);
+        draw();
+        EXPECT_TRUE(near(shown(512, 300), c.onTop))
+            << "red " << c.redOrder << "/" << c.redZ << ", blue " << c.blueOrder << "/" << c.blueZ
+            << ": got " << shown(512, 300);
+        scene().destroy(red.gameObject());
+        scene().destroy(blue.gameObject());
+        scene().applyDestruction();
+    }
+}
+
+TEST_F(SdlRenderTest, SpritesAreTintedByTheirColourAndMaterial) {
+    draw();
+    const Rgba sky = background();
+    const auto blend = [&](Rgba over, float alpha) {
+        const auto mix = [&](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(std::lround(a * alpha + b * (1 - alpha)));
+        };
+        return Rgba{mix(over.r, sky.r), mix(over.g, sky.g), mix(over.b, sky.b), 255};
+    };
+    const struct {
+        Color own, material;
+        Rgba expected;
+    } cases[] = {
+        {{0, 0, 1, 1}, {1, 1, 1, 1}, kBlue},
+        {{1, 1, 1, 1}, {1, 0, 0, 1}, kRed},
+        {{0, 0, 1, 0.5f}, {1, 1, 1, 1}, blend(kBlue, 0.5f)},
+        {{1, 1, 1, 1}, {1, 1, 1, 0.25f}, blend(kWhite, 0.25f)},
+        {{1, 1, 1, 0}, {1, 1, 1, 1}, sky},
+    };
+    for (const auto& c : cases) {
+        SpriteRenderer& s = sprite("white", {});
+        s.setColor(c.own);
+        s.setSharedMaterial(
+            std::make_shared<Material>(Material{.name = "tint", .color = c.material}));
+        draw();
+        EXPECT_TRUE(near(shown(512, 300), c.expected))
+            << "got " << shown(512, 300) << ", wanted " << c.expected;
+        scene().destroy(s.gameObject());
+        scene().applyDestruction();
+    }
+}
+
+TEST_F(SdlRenderTest, AMaterialOffsetShiftsTheTextureRound) {
+    SpriteRenderer& s = sprite("halves", {});
+    s.setSharedMaterial(
+        std::make_shared<Material>(Material{.name = "scroll", .mainTextureOffset = {0.5f, 0}}));
+    draw();
+    EXPECT_TRUE(near(shown(490, 300), kBlue)) << shown(490, 300);
+    EXPECT_TRUE(near(shown(535, 300), kRed)) << shown(535, 300);
+    s.sharedMaterial()->mainTextureOffset = {0.25f, 0};
+    draw();
+    EXPECT_TRUE(near(shown(470, 300), kRed)) << shown(470, 300);   // red's right quarter
+    EXPECT_TRUE(near(shown(500, 300), kBlue)) << shown(500, 300);  // then blue
+    EXPECT_TRUE(near(shown(555, 300), kRed)) << shown(555, 300);   // red's left quarter again
+}
+
+TEST_F(SdlRenderTest, LinesAreDrawnAsThickStripsWithClosedBends) {
+    GameObject& o = scene().create("line");
+    auto& line = o.addComponent<LineRenderer>();
+    line.setPositions({{-2, 0, 0}, {0, 0, 0}, {0, 2, 0}});
+    line.setWidth(0.2f, 0.2f);
+    line.setColors({0, 0, 1, 1}, {0, 0, 1, 1});
+    draw();
+    EXPECT_TRUE(near(shown(400, 308), kBlue)) << shown(400, 308);
+    EXPECT_TRUE(near(shown(400, 315), background())) << shown(400, 315);
+    EXPECT_TRUE(near(shown(508, 400), kBlue)) << shown(508, 400);
+    // The outer corner of the bend is filled, not notched.
+    EXPECT_TRUE(near(shown(519, 292), kBlue)) << shown(519, 292);
+}
+
+TEST_F(SdlRenderTest, ParticlesAreTheirSpriteAtTheirSizeAndColour) {
+    GameObject& o = scene().create("sparks");
+    ParticleSystem& sparks =
+        o.addComponent<ParticleSystem>(ParticleEmitter{.rate = 0,
+                                                       .burst = 3,
+                                                       .minSpeed = 0,
+                                                       .maxSpeed = 0,
+                                                       .startSize = 0.5f,
+                                                       .endSize = 0.5f,
+                                                       .startColor = {0, 0, 1, 1},
+                                                       .endColor = {0, 0, 1, 1}});
+    sparks.renderer().sprite = "white";
+    ASSERT_EQ(sparks.particles().size(), 3u);
+    draw();
+    EXPECT_TRUE(near(shown(512, 300), kBlue)) << shown(512, 300);
+    EXPECT_TRUE(near(shown(535, 300), kBlue)) << shown(535, 300);
+    EXPECT_TRUE(near(shown(545, 300), background())) << shown(545, 300);
+}
+
+TEST_F(SdlRenderTest, ArtThatCannotBeFoundIsLeftOutAndTheRestDrawn) {
+    sprite("no such sprite", {0, 0, 0});
+    sprite("sizeless", {1, 0, 0});
+    sprite("red", {-2, 0, 0});
+    draw();
+    EXPECT_TRUE(near(shown(512, 300), background())) << shown(512, 300);
+    EXPECT_TRUE(near(shown(612, 300), background())) << shown(612, 300);
+    EXPECT_TRUE(near(shown(312, 300), kRed)) << shown(312, 300);
+}
+
+TEST_F(SdlRenderTest, ASceneWithoutACameraStillDrawsItsUi) {
+    scene().destroy(camera_->gameObject());
+    scene().applyDestruction();
+    sprite("blue", {0, 0, 0});
+    image(canvas(), "red", {100, 100}, {50, 50});
+    draw();
+    EXPECT_TRUE(near(shown(512, 300), background())) << shown(512, 300);
+    EXPECT_TRUE(near(shown(100, 100), kRed)) << shown(100, 100);
+}
+
+// Art is rasterised at the size it is drawn at: first at a nearby step, then, once the size
+// holds for a second frame, at exactly that size. After that a still scene makes no more.
+TEST_F(SdlRenderTest, ASteadySceneMakesNoNewTextures) {
+    for (int i = 0; i < 5; ++i) sprite("red", {static_cast<float>(i) - 2, 0, 0});
+    GameObject& ui = canvas();
+    image(ui, "bar", {512, 100}, {300, 30});
+    GameObject& label = scene().create("label", &ui);
+    label.addComponent<UiNode>(Vec2{300, 40});
+    label.addComponent<UiText>("Score 120");
+    draw();
+    draw();
+    const auto settled = renderer_.textureUploads();
+    EXPECT_GT(settled, 0u);
+    for (int i = 0; i < 5; ++i) draw();
+    EXPECT_EQ(renderer_.textureUploads(), settled);
+}
+
+// A size that changes every frame is drawn from a few stepped rasters, not one per frame.
+TEST_F(SdlRenderTest, AGrowingSpriteReusesRasters) {
+    SpriteRenderer& s = sprite("red", {});
+    draw();
+    const auto before = renderer_.textureUploads();
+    for (int frame = 1; frame <= 40; ++frame) {
+        const float scale = 1 + 0.01f * static_cast<float>(frame);
+        s.transform().setLocalScale({scale, scale, 1});
+        draw();
+    }
+    EXPECT_LE(renderer_.textureUploads() - before, 3u);
+    EXPECT_TRUE(near(shown(512 + 65, 300), kRed)) << "drawn at its new size";
+}
+
+// --- the UI ---------------------------------------------------------------------------------
+
+TEST_F(SdlRenderTest, AHiddenCanvasDrawsNothing) {
+    GameObject& ui = canvas();
+    UiImage& panel = image(ui, "red", {512, 300}, {1024, 600});
+    draw();
+    ASSERT_TRUE(near(shown(512, 300), kRed)) << shown(512, 300);
+
+    ui.getComponent<Canvas>()->setShown(false);
+    draw();
+    EXPECT_TRUE(near(shown(512, 300), background())) << shown(512, 300);
+
+    ui.getComponent<Canvas>()->setShown(true);
+    panel.gameObject().setActive(false);
+    draw();
+    EXPECT_TRUE(near(shown(512, 300), background())) << "an inactive image: " << shown(512, 300);
+}
+
+TEST_F(SdlRenderTest, CanvasesDrawInSortOrder) {
+    image(canvas(2), "red", {512, 300}, {100, 100});
+    image(canvas(1), "blue", {512, 300}, {100, 100});
+    draw();
+    EXPECT_TRUE(near(shown(512, 300), kRed)) << shown(512, 300);
+}
+
+TEST_F(SdlRenderTest, FillsShowTheirPartOfTheImage) {
+    struct Sample {
+        Vec2 at;
+        bool covered;
+    };
+    const struct {
+        FillMethod method;
+        float fill;
+        std::vector<Sample> samples;
+    } cases[] = {
+        // A 200 x 100 image centred on (512, 300).
+        {FillMethod::Horizontal,
+         0.5f,
+         {{{420, 300}, true}, {{505, 300}, true}, {{520, 300}, false}}},
+        {FillMethod::Horizontal, 0, {{{420, 300}, false}}},
+        {FillMethod::Vertical,
+         0.25f,
+         {{{512, 260}, true}, {{512, 285}, false}, {{600, 340}, false}}},
+        {FillMethod::Radial,
+         0.25f,
+         {{{560, 320}, true}, {{560, 280}, false}, {{460, 280}, false}, {{460, 320}, false}}},
+        {FillMethod::Radial,
+         0.75f,
+         {{{560, 320}, true}, {{560, 280}, true}, {{460, 280}, true}, {{460, 320}, false}}},
+        {FillMethod::None, 0.1f, {{{420, 300}, true}, {{600, 300}, true}}},
+    };
+    GameObject& ui = canvas();
+    UiImage& bar = image(ui, "red", {512, 300}, {200, 100});
+    for (const auto& c : cases) {
+        bar.setFillMethod(c.method);
+        bar.setFillAmount(c.fill);
+        draw();
+        for (const Sample& s : c.samples) {
+            const Rgba expected = s.covered ? kRed : background();
+            EXPECT_TRUE(near(shown(s.at.x, s.at.y), expected))
+                << "method " << static_cast<int>(c.method) << " fill " << c.fill << " at ("
+                << s.at.x << ", " << s.at.y << "): got " << shown(s.at.x, s.at.y);
+        }
+    }
+}
+
+TEST_F(SdlRenderTest, ImagesKeepTheirArtsProportionsWhenAskedTo) {
+    UiImage& bar = image(canvas(), "bar", {512, 300}, {100, 100});
+    bar.setPreserveAspect(true);
+    draw();
+    EXPECT_TRUE(near(shown(460 + 2, 300), kWhite)) << shown(462, 300);
+    EXPECT_TRUE(near(shown(512, 310), background())) << shown(512, 310);
+    bar.setPreserveAspect(false);
+    draw();
+    EXPECT_TRUE(near(shown(512, 340), kWhite)) << shown(512, 340);
+}
+
+TEST_F(SdlRenderTest, ButtonsLookPressedWhileHeldAndFadedWhenDisabled) {
+    GameObject& ui = canvas();
+    UiImage& art = image(ui, "white", {512, 300}, {100, 100});
+    art.setColor({0, 0, 1, 1});
+    auto& button = art.gameObject().addComponent<UiButton>();
+    draw();
+    const Rgba plain = shown(512, 300);
+    ASSERT_TRUE(near(plain, kBlue)) << plain;
+
+    engine_.input().pointerDown({512, 300});
+    engine_.tick(1.0 / 60);
+    ASSERT_TRUE(button.pressedLook());
+    draw();
+    const Rgba held = shown(512, 300);
+    EXPECT_LT(held.b, plain.b - 30) << "darker while held: " << held;
+    EXPECT_TRUE(near(held, {0, 0, held.b, 255})) << "still blue: " << held;
+
+    engine_.input().pointerUp();
+    engine_.tick(1.0 / 60);
+    button.setInteractable(false);
+    draw();
+    const Rgba faded = shown(512, 300);
+    EXPECT_FALSE(near(faded, kBlue, 20)) << faded;
+    EXPECT_FALSE(near(faded, background(), 20)) << "half seen: " << faded;
+}
+
+TEST_F(SdlRenderTest, LabelsDrawTheirTextInsideTheirRectangleOnItsSide) {
+    if (!renderer_.hasFont()) GTEST_SKIP() << "no font on this machine: labels draw nothing";
+    GameObject& ui = canvas();
+    GameObject& o = scene().create("label", &ui);
+    o.addComponent<UiNode>(Vec2{600, 80});
+    UiText& label = o.addComponent<UiText>("Quiverpop");
+    label.setFontSize(40);
+    label.setColor({1, 0, 0, 1});
+    // The rectangle spans x 212..812, y 260..340.
+    const auto inked = [&](int x0, int x1) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 250; y < 350; ++y)
+                count += shown(static_cast<float>(x), static_cast<float>(y)).g < 128;
+        return count;
+    };
+    label.setAlign(TextAlign::Right);
+    draw();
+    EXPECT_GT(inked(512, 812), 200);
+    EXPECT_EQ(inked(150, 412), 0);
+
+    label.setAlign(TextAlign::Left);
+    draw();
+    EXPECT_GT(inked(212, 512), 200);
+    EXPECT_EQ(inked(612, 900), 0);
+}
+
+TEST_F(SdlRenderTest, WorldTextsAreDrawnAtTheirObject) {
+    if (!renderer_.hasFont()) GTEST_SKIP() << "no font on this machine: texts draw nothing";
+    GameObject& o = scene().create("score");
+    o.transform().setPosition({-3, 1, 0});
+    TextMesh& text = o.addComponent<TextMesh>("+25");
+    text.setColor({0, 0, 1, 1});
+    draw();
+    int inked = 0, elsewhere = 0;
+    for (int x = 0; x < 1024; ++x) {
+        for (int y = 0; y < 600; ++y) {
+            const bool ink = shown(static_cast<float>(x), static_cast<float>(y)).r < 60;
+            const bool nearObject = std::abs(x - 212) < 80 && std::abs(y - 400) < 40;
+            (nearObject ? inked : elsewhere) += ink;
+        }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+// --- pictures -------------------------------------------------------------------------------
+
+TEST_F(SdlRenderTest, ScreenshotsAreWrittenAtTheirSizeFactor) {
+    sprite("red", {});
+    const fs::path file = assets_ / "shots" / "big.png";
+    ASSERT_TRUE(renderer_.saveScreenshot(engine_, file, 2));
+    EXPECT_EQ(pngSize(file), std::make_pair(2048, 1200));
+    ASSERT_TRUE(renderer_.saveScreenshot(engine_, file));
+    EXPECT_EQ(pngSize(file), std::make_pair(1024, 600));
+}
+
+TEST_F(SdlRenderTest, CapturesTheDeviceWasAskedForAreSavedAfterTheFrame) {
+    engine_.device().setPersistentDataPath(assets_ / "data");
+    engine_.device().captureScreen("screenshot.png", 2);
+    draw();
+    EXPECT_EQ(pngSize(assets_ / "data" / "screenshot.png"), std::make_pair(2048, 1200));
+    fs::remove(assets_ / "data" / "screenshot.png");
+    draw();
+    EXPECT_FALSE(fs::exists(assets_ / "data" / "screenshot.png")) << "taken once only";
+}
+
+TEST_F(SdlRenderTest, AHeadlessRunDrawsOnlyTheCapturesAskedFor) {
+    sprite("red", {});
+    OffscreenRenderer pictures;
+    CaptureOnlyRenderer captures(pictures);
+    engine_.setRenderer(&captures);
+    engine_.tick(1.0 / 60);
+    EXPECT_EQ(pictures.textureUploads(), 0u) << "a frame with no capture is not drawn";
+
+    engine_.device().setPersistentDataPath(assets_ / "headless");
+    engine_.device().captureScreen("share.png", 2);
+    engine_.tick(1.0 / 60);
+    EXPECT_EQ(pngSize(assets_ / "headless" / "share.png"), std::make_pair(2048, 1200));
+    engine_.setRenderer(nullptr);
+}
+
+TEST_F(SdlRenderTest, AScreenshotThatCannotBeWrittenIsRefused) {
+    const fs::path blocker = assets_ / "not-a-folder";
+    std::ofstream(blocker) << "a file";
+    EXPECT_FALSE(renderer_.saveScreenshot(engine_, blocker / "shot.png"));
+}
+
+}  // namespace
+}  // namespace qp

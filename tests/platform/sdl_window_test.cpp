@@ -1,0 +1,166 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/device.hpp"
+#include "platform/input.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace qp {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuitAfter : public Cloneable<QuitAfter, Behaviour> {
+  public:
+    explicit QuitAfter(int frames) : left_(frames) {}
+    void update() override {
+        if (--left_ == 0) engine().requestQuit();
+    }
+
+  private:
+    int left_;
+};
+
+SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.button = {type, 0, 0, which, button, static_cast<Uint8>(type == SDL_MOUSEBUTTONDOWN),
+                1,    0, x, y};
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.tfinger.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code) {
+    SDL_Event e{};
+    e.key.type = type;
+    e.key.keysym.sym = code;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+// A window of the logical size (the dummy video driver gives what is asked for), so window
+// points are logical pixels turned upside down.
+class SdlWindowTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        window_ = SdlWindow::open();
+        if (!window_) GTEST_SKIP() << "no window can be opened here (SDL_VIDEODRIVER=dummy?)";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void deliver(std::initializer_list<SDL_Event> events) {
+        for (SDL_Event e : events) SDL_PushEvent(&e);
+        window_->pumpEvents(engine_);
+    }
+    Input& input() { return engine_.input(); }
+
+    std::unique_ptr<SdlWindow> window_;
+};
+
+TEST_F(SdlWindowTest, TheLeftMouseButtonIsThePointer) {
+    deliver({mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 100)});
+    EXPECT_FALSE(input().pointerHeld()) << "the right button";
+    deliver({mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100, SDL_TOUCH_MOUSEID)});
+    EXPECT_FALSE(input().pointerHeld()) << "a mouse press made up from a finger";
+
+    deliver({mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100)});
+    EXPECT_TRUE(input().pointerPressed());
+    EXPECT_EQ(input().pointerPosition(), (Vec2{200, 500}));
+    deliver({mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 550)});
+    EXPECT_TRUE(input().pointerReleased());
+    EXPECT_EQ(input().pointerPosition(), (Vec2{300, 50}));
+}
+
+TEST_F(SdlWindowTest, FingersAreNumberedInTheOrderTheyTouch) {
+    deliver({finger(SDL_FINGERDOWN, 9001, 0.25f, 0.5f), finger(SDL_FINGERDOWN, 42, 0.75f, 0.25f)});
+    ASSERT_EQ(input().touchCount(), 2);
+    EXPECT_EQ(input().touch(0).fingerId, 0);
+    EXPECT_EQ(input().touch(0).position, (Vec2{256, 300}));
+    EXPECT_EQ(input().touch(1).fingerId, 1);
+    EXPECT_EQ(input().touch(1).position, (Vec2{768, 450}));
+    input().endFrame();
+
+    deliver({finger(SDL_FINGERUP, 9001, 0.25f, 0.5f)});
+    input().endFrame();
+    deliver({finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)});
+    bool reused = false;
+    for (int i = 0; i < input().touchCount(); ++i)
+        reused = reused ||
+                 (input().touch(i).fingerId == 0 && input().touch(i).phase == TouchPhase::Began);
+    EXPECT_TRUE(reused) << "a lifted finger's number is given to the next";
+}
+
+TEST_F(SdlWindowTest, EscapeAndTheBackKeyAreTheBackKey) {
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        deliver({key(SDL_KEYDOWN, code)});
+        EXPECT_TRUE(input().backPressed()) << SDL_GetKeyName(code);
+        deliver({key(SDL_KEYUP, code)});
+        input().endFrame();
+        EXPECT_FALSE(input().backHeld()) << SDL_GetKeyName(code);
+    }
+    deliver({key(SDL_KEYDOWN, SDLK_SPACE)});
+    EXPECT_FALSE(input().backPressed());
+}
+
+// Under a real display the window's own focus events may come in between, so what the game
+// heard is checked in order rather than only where it ended.
+TEST_F(SdlWindowTest, FocusAndClosingReachTheGame) {
+    std::vector<bool> heard;
+    Behaviour& listener = scene().create("listener").addComponent<QuitAfter>(-1);
+    engine_.device().onFocusChanged(listener, [&](bool focused) { heard.push_back(focused); });
+    heard.clear();
+    deliver({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    const auto lost = std::find(heard.begin(), heard.end(), false);
+    EXPECT_NE(lost, heard.end());
+    EXPECT_NE(std::find(lost, heard.end(), true), heard.end()) << "gained after it was lost";
+    EXPECT_FALSE(engine_.quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    deliver({quit});
+    EXPECT_TRUE(engine_.quitRequested());
+}
+
+TEST_F(SdlWindowTest, RunsFramesUntilTheGameQuits) {
+    scene().create("quitter").addComponent<QuitAfter>(3);
+    window_->run(engine_);
+    EXPECT_EQ(engine_.clock().frameCount, 3u);
+    EXPECT_GT(engine_.clock().realTime, 0);
+}
+
+TEST_F(SdlWindowTest, ScreenCapturesAreTakenAtTheirOwnSize) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("qp-sdl-window-" + std::to_string(getpid()));
+    engine_.device().setPersistentDataPath(folder);
+    engine_.device().captureScreen("screenshot.png", 2);
+    window_->render(engine_);
+    std::ifstream png(folder / "screenshot.png", std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_TRUE(png.good());
+    EXPECT_EQ(header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19], 2048);
+    EXPECT_EQ(header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23], 1200);
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qp
