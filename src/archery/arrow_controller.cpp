@@ -1,8 +1,298 @@
 #include "archery/arrow_controller.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "archery/arrow_flight.hpp"
+#include "archery/bow_string_power.hpp"
+#include "archery/cam_movement.hpp"
+#include "flow/ui_manager.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/input.hpp"
+#include "platform/line_renderer.hpp"
+#include "platform/log.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/raycast.hpp"
+#include "platform/rigidbody.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/ui_system.hpp"
+#include "state/common_class.hpp"
+#include "state/prefs_manager.hpp"
+
 namespace qp {
 
-void ArrowController::BowInitializer(bool /*show*/) {}
-void ArrowController::createArrow(bool /*hitTarget*/, GameObject* /*obj*/) {}
+namespace {
+
+constexpr Color kShown{1, 1, 1, 1};
+constexpr Color kHidden{1, 1, 1, 0};
+constexpr int kStringPoints = 3;
+
+// The number inside a store item's name, or 0 when it carries none. Each item is read on its
+// own, so that a missing one never takes the number of the item read before it.
+int numberInName(const std::string& item) {
+    CommonClass parser;
+    const auto digits = parser.splitNumber(item);
+    int number = 0;
+    if (digits) std::from_chars(digits->data(), digits->data() + digits->size(), number);
+    return number;
+}
+
+}  // namespace
+
+void ArrowController::start() {
+    bowstring_LineRenderer = false;
+}
+
+GameObject* ArrowController::itemInUse(std::string_view itemType,
+                                       const Ref<GameObject>& bundle) const {
+    const int count = bundle ? bundle->childCount() : 0;
+    if (count == 0) {
+        log::warn("there are no {} to choose from", itemType);
+        return nullptr;
+    }
+    const std::string item = PrefsManager::GetLastSelectedItem_Key(itemType);
+    const int number = numberInName(item);
+    if (number < 1 || number > count) {
+        log::warn(
+            "the item in use for {}, \"{}\", names none of the {} there are; the first is used",
+            itemType, item, count);
+        return bundle->child(0);
+    }
+    return bundle->child(number - 1);
+}
+
+float ArrowController::stringPower() const {
+    const auto* power = bow ? bow->getComponent<BowStringPower>() : nullptr;
+    if (!power) {
+        log::warn("the bow in use has no string power; it is readied as a power of 1");
+        return 1;
+    }
+    return power->string_power;
+}
+
+void ArrowController::BowInitializer(bool bowstring_status) {
+    GameObject* chosen = itemInUse("bows", Bows_Bundles);
+    if (!chosen) return;
+    bow = chosen;
+    chosen->setActive(true);
+    chosen->transform().setLocalEulerAngles({});
+    if (auto* sprite = chosen->getComponent<SpriteRenderer>()) sprite->setColor(kShown);
+    bowString = chosen->childCount() > 0 ? chosen->child(0) : nullptr;
+    bowStringLinerenderer = bowString ? bowString->getComponent<LineRenderer>() : nullptr;
+    if (bowStringLinerenderer && bowStringLinerenderer->positionCount() == kStringPoints) {
+        bowStringLinerenderer->setEnabled(true);
+        bowStringPosition = {bowStringLinerenderer->getPosition(0),
+                             bowStringLinerenderer->getPosition(1),
+                             bowStringLinerenderer->getPosition(2)};
+    } else {
+        log::warn("the bow \"{}\" has no string of three points as its first child",
+                  chosen->name());
+        bowStringPosition.clear();
+    }
+    bowstring_LineRenderer = bowstring_status;
+    arrow_RotationController = false;
+    if (auto* flow = gameObject().getComponent<UI_Manager>()) {
+        flow->Set_StringPower(stringPower());
+    } else {
+        log::warn("no flow controller beside the bow controller to ready the first arrow");
+    }
+}
+
+void ArrowController::BowSetter() {
+    if (Bows_Bundles) {
+        for (int i = 0; i < Bows_Bundles->childCount(); ++i) {
+            GameObject& each = *Bows_Bundles->child(i);
+            if (auto* sprite = each.getComponent<SpriteRenderer>()) sprite->setColor(kHidden);
+            if (each.childCount() == 0) continue;
+            if (auto* line = each.child(0)->getComponent<LineRenderer>()) line->setEnabled(false);
+            if (each.childCount() > 1) each.scene().destroy(*each.child(1));
+        }
+    }
+    BowInitializer(true);
+}
+
+void ArrowController::removeStaleArrows(GameObject& onBow) {
+    // An arrow still nocked here was left by a round that was given up while its reload ran;
+    // the bow holds one arrow at a time.
+    for (int i = 1; i < onBow.childCount(); ++i) onBow.scene().destroy(*onBow.child(i));
+}
+
+void ArrowController::createArrow(bool /*hitTarget*/, GameObject* /*obj*/) {
+    if (camMovement* follow = cameraMovement()) follow->resetCamera();
+    GameObject* onBow = bow.get();
+    GameObject* chosen = itemInUse("arrows", Arrows_Bundles);
+    if (!onBow || !chosen) {
+        log::warn("no arrow is nocked: there is no {} in use", onBow ? "arrow" : "bow");
+        return;
+    }
+    removeStaleArrows(*onBow);
+    onBow->transform().setLocalEulerAngles({});
+    chosen->setActive(true);
+    arrowTemplate = chosen;
+    GameObject& made = gameObject().scene().instantiate(*chosen);
+    made.setName("arrow");
+    made.transform().setPosition({});
+    made.transform().setRotation({});
+    made.transform().setLocalScale(onBow->transform().localScale());
+    stringPullout = stringRestPosition = kStringRest;
+    arrowStartX = kArrowStartX;
+    const bool firstBow = onBow->siblingIndex() == 0;
+    made.transform().setPosition(onBow->transform().position() +
+                                 Vec3{firstBow ? kFirstBowArrowX : kArrowStartX, 0, 0});
+    made.transform().setRotation(onBow->transform().localRotation());
+    made.setParent(onBow);
+    arrow = made;
+    arrowSettled = true;
+    arrowShot = false;
+    arrowPrepared = false;
+    stringPullSoundPlayed = stringReleaseSoundPlayed = arrowSwooshSoundPlayed = false;
+}
+
+// The press is judged after the controls have handled it, so a control that a tap hides (the
+// resume button) is no longer there to see; the pause it ended still is.
+void ArrowController::notePress(const Input& input) {
+    for (const PointerEdge& edge : input.pointerEdges())
+        if (edge.kind == PointerEdge::Kind::Down)
+            pressInWorld_ = !pausedLastFrame_ && !engine().ui().hitAt(edge.position).onUi;
+}
+
+bool ArrowController::drawingAllowed(const Input& input) const {
+    const Vec2 p = input.pointerPosition();
+    const bool inBounds = p.x > 0 && p.x < kDrawMaxX && p.y > kDrawMinY && p.y < kDrawMaxY;
+    return input.pointerHeld() && pressInWorld_ && inBounds && bow && bow->childCount() > 1 &&
+           arrowSettled && !UI_Manager::gamepause_status;
+}
+
+void ArrowController::update() {
+    const Input& input = engine().input();
+    notePress(input);
+    if (drawingAllowed(input)) {
+        if (!stringPullSoundPlayed) {
+            play(drawSound_, "BowDraw");
+            stringPullSoundPlayed = true;
+        }
+        prepareArrow();
+    }
+    if (input.pointerReleased() && arrowPrepared) {
+        if (UI_Manager::gamepause_status) {
+            restAfterPausedRelease();
+        } else {
+            release();
+        }
+    }
+    if (arrow_RotationController && arrow)
+        if (const auto* body = arrow->getComponent<Rigidbody>())
+            faceAlongVelocity(arrow->transform(), body->velocity());
+    if (bowstring_LineRenderer) drawBowString();
+    pausedLastFrame_ = UI_Manager::gamepause_status;
+}
+
+void ArrowController::release() {
+    arrowSettled = false;
+    arrowPrepared = false;
+    if (!stringReleaseSoundPlayed) {
+        play(releaseSound_, "BowRelease");
+        stringReleaseSoundPlayed = true;
+    }
+    if (!arrowSwooshSoundPlayed) {
+        play(swooshSound_, "ArrowSwoosh");
+        arrowSwooshSoundPlayed = true;
+    }
+    arrow_RotationController = true;
+    shootArrow();
+}
+
+// A release while the round is paused lets the string go back to rest without a shot; the
+// arrow stays nocked and is drawn afresh after the pause, so the press that resumes the round
+// cannot loose it.
+void ArrowController::restAfterPausedRelease() {
+    arrowPrepared = false;
+    length = 0;
+    stringPullout = stringRestPosition;
+    if (!arrow) return;
+    Vec3 local = arrow->transform().localPosition();
+    local.x = arrowStartX;
+    arrow->transform().setLocalPosition(local);
+}
+
+void ArrowController::prepareArrow() {
+    Camera* camera = mainCamera();
+    const Vec2 pointer = engine().input().pointerPosition();
+    RaycastHit hit;
+    const bool hitSomething =
+        camera && engine().physics().raycast(camera->screenPointToRay({pointer.x, pointer.y, 0}),
+                                             kRayLength, hit, kAllLayers, true);
+    if (hitSomething && !arrowShot && bow) {
+        posX = hit.point.x;
+        posY = hit.point.y;
+        const Vec3 from = bow->transform().position();
+        const float dx = from.x - posX;
+        const float dy = from.y - posY;
+        bow->transform().setEulerAngles({0, 0, std::atan2(dy, dx) * kRadToDeg});
+        length = std::clamp(std::sqrt(dx * dx + dy * dy) / kFullDrawDistance, 0.0f, 1.0f);
+        stringPullout = {kStringRest.x - length, kStringRest.y, kDrawnStringDepth};
+        if (arrow) {
+            Vec3 local = arrow->transform().localPosition();
+            local.x = arrowStartX - length;
+            arrow->transform().setLocalPosition(local);
+        }
+    }
+    if (!UI_Manager::gamepause_status) arrowPrepared = true;
+}
+
+void ArrowController::shootArrow() {
+    if (auto* body = arrow ? arrow->getComponent<Rigidbody>() : nullptr) {
+        arrowShot = true;
+        body->setUseGravity(true);
+        body->setConstraints(kFlightConstraints);
+        arrow->setParent(gameManager.get());
+        const Vec3 arrowAngles = arrow->transform().eulerAngles();
+        const float bowAngle = bow ? bow->transform().eulerAngles().z : arrowAngles.z;
+        const Quat aim = Quat::fromEuler({arrowAngles.x, arrowAngles.y, bowAngle});
+        body->addForce(aim.rotate({length * kFullDrawSpeed, 0, 0}), ForceMode::VelocityChange);
+    }
+    stringPullout = stringRestPosition;
+    if (camMovement* follow = cameraMovement()) {
+        follow->resetCamera();
+        follow->setArrow(arrow.get());
+    }
+}
+
+void ArrowController::drawBowString() {
+    bowStringLinerenderer = bowString ? bowString->getComponent<LineRenderer>() : nullptr;
+    if (!bowStringLinerenderer || bowStringPosition.size() != kStringPoints) return;
+    bowStringLinerenderer->setPosition(0, bowStringPosition[0]);
+    bowStringLinerenderer->setPosition(1, stringPullout);
+    bowStringLinerenderer->setPosition(2, bowStringPosition[2]);
+}
+
+void ArrowController::play(Ref<AudioSource>& source, const char* objectName) {
+    if (!source) {
+        GameObject* holder = gameObject().scene().find(objectName);
+        source = holder ? holder->getComponent<AudioSource>() : nullptr;
+    }
+    if (source) {
+        source->play();
+    } else {
+        log::warn("no audio source \"{}\" to play", objectName);
+    }
+}
+
+Camera* ArrowController::mainCamera() {
+    if (!camera_ || !camera_->gameObject().activeInHierarchy())
+        camera_ = Camera::main(gameObject().scene());
+    return camera_.get();
+}
+
+camMovement* ArrowController::cameraMovement() {
+    Camera* camera = mainCamera();
+    return camera ? camera->gameObject().getComponent<camMovement>() : nullptr;
+}
 
 }  // namespace qp

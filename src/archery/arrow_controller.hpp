@@ -1,19 +1,103 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "platform/behaviour.hpp"
+#include "platform/math.hpp"
 #include "platform/ref.hpp"
 #include "state/shared_state.hpp"
 
 namespace qp {
 
-// The mode-based round's bow: equips the bow and arrow in use, nocks arrows, draws and shoots.
+class AudioSource;
+class Camera;
+class Input;
+class LineRenderer;
+class camMovement;
+
+// The mode-based round's bow: equips the bow and arrow in use, nocks arrows, draws the string
+// while the pointer is held and shoots on release.
 class ArrowController : public Cloneable<ArrowController, Behaviour>, public ArrowControllerFields {
-public:
+  public:
+    // Where on the screen, in pixels, a held pointer draws the string; the rest of the screen
+    // belongs to the round's buttons and bars.
+    static constexpr float kDrawMaxX = 890;
+    static constexpr float kDrawMinY = 39;
+    static constexpr float kDrawMaxY = 567;
+    // A pointer this far from the bow is a full draw, which starts the arrow at full speed.
+    static constexpr float kFullDrawDistance = 3;
+    static constexpr float kFullDrawSpeed = 50;
+    static constexpr float kRayLength = 1000;
+    static constexpr Vec3 kStringRest{-0.44f, -0.06f, 0};
+    // A drawn string sits behind the bow.
+    static constexpr float kDrawnStringDepth = 2;
+    static constexpr float kArrowStartX = 0.3f;
+    // Where the first bow holds its arrow; every other bow holds it at kArrowStartX.
+    static constexpr float kFirstBowArrowX = 0.6f;
+    // Position z and rotations x and y held: the flight stays in the plane.
+    static constexpr int kFlightConstraints = 56;
+
+    // Scene data: the bows and arrow templates in store order, and the parent of shot arrows.
     Ref<GameObject> Bows_Bundles;
     Ref<GameObject> Arrows_Bundles;
+    Ref<GameObject> gameManager;
 
-    void BowInitializer(bool show);
+    Ref<GameObject> bow;
+    Ref<GameObject> bowString;
+    Ref<GameObject> arrow;
+    Ref<GameObject> arrowTemplate;
+    Ref<LineRenderer> bowStringLinerenderer;
+    std::vector<Vec3> bowStringPosition;
+    float posX = 0;
+    float posY = 0;
+    float length = 0;
+    float arrowStartX = kArrowStartX;
+    bool bowstring_LineRenderer = false;
+    bool stringPullSoundPlayed = false;
+    bool stringReleaseSoundPlayed = false;
+    bool arrowSwooshSoundPlayed = false;
+    Vec3 stringPullout;
+    Vec3 stringRestPosition{-0.44f, -0.06f, 2};
+
+    void start() override;
+    void update() override;
+
+    // Shows the bow in use and asks the flow controller to ready its first arrow.
+    void BowInitializer(bool bowstring_status);
+    // Hides every bow, takes away any nocked arrow, then equips the bow in use again.
+    void BowSetter();
+    // Nocks a copy of the arrow in use on the bow. Neither argument is used.
     void createArrow(bool hitTarget, GameObject* obj);
+    void prepareArrow();
+    void drawBowString();
+    void shootArrow();
+
+    // The bow or arrow template in use: the store item of that type names it by its number.
+    // An item that names none of them gives the first, with a log line.
+    GameObject* itemInUse(std::string_view itemType, const Ref<GameObject>& bundle) const;
+    // What the reload bar is filled with before the next arrow.
+    float stringPower() const;
+
+  private:
+    void notePress(const Input& input);
+    bool drawingAllowed(const Input& input) const;
+    void release();
+    void restAfterPausedRelease();
+    void removeStaleArrows(GameObject& onBow);
+    void play(Ref<AudioSource>& source, const char* objectName);
+    Camera* mainCamera();
+    camMovement* cameraMovement();
+
+    Ref<Camera> camera_;
+    Ref<AudioSource> drawSound_;
+    Ref<AudioSource> releaseSound_;
+    Ref<AudioSource> swooshSound_;
+    // Whether the press now held began in the world: one the round's controls did not take,
+    // made while the round ran. Only such a press draws, so a tap on a button never looses an
+    // arrow.
+    bool pressInWorld_ = false;
+    bool pausedLastFrame_ = false;
 };
 
 }  // namespace qp

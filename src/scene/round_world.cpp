@@ -1,11 +1,286 @@
+// The round's world, in world units with the camera's home at the origin. The camera shows 6
+// units above and below its centre, so a screen pixel is 0.02 units: the bubbles' span of x from
+// 0 to 6.74 fills the right half, the bow stands on the left with room behind it for a full draw,
+// and the bow's drawing bounds (pixels 0..890 by 39..567) run from the ground's top to under the
+// round's bars. Bubbles start at y -6, the bottom edge, behind the ground.
+#include <optional>
+#include <string>
+
+#include "archery/arrow_controller.hpp"
+#include "archery/bow_string_power.hpp"
+#include "archery/cam_movement.hpp"
+#include "archery/target_hitter.hpp"
+#include "archery/target_popper.hpp"
+#include "bubbles/bubble_collision_detector.hpp"
+#include "bubbles/bubble_spawner.hpp"
+#include "bubbles/collision_script_bound.hpp"
+#include "bubbles/collision_script_drop.hpp"
+#include "effects/cloud_move.hpp"
 #include "flow/ui_manager.hpp"
+#include "platform/animator.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/box_collider.hpp"
+#include "platform/camera.hpp"
+#include "platform/constant_force.hpp"
+#include "platform/line_renderer.hpp"
+#include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
 #include "scene/main_scene.hpp"
+#include "scene/theme.hpp"
+#include "scene/ui_builder.hpp"
 
 namespace qp::scene {
 
+namespace {
+
+constexpr int kStoreItems = 6;
+
+namespace layout {
+constexpr float kCameraHalfHeight = 6;
+constexpr Vec3 kBowPlace{-6.5f, -1.5f, 0};
+// The bow art at 1.25 times its size puts its string on the nock line the bow code expects.
+constexpr Vec2 kBowSize{1.2f, 3.2f};
+constexpr Vec3 kStringTop{-0.44f, 1.44f, 0};
+constexpr Vec3 kStringBottom{-0.44f, -1.34f, 0};
+constexpr float kStringWidth = 0.05f;
+constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
+// Long enough that a full-speed arrow (1 unit a physics step) never passes a bubble unseen.
+constexpr Vec3 kArrowBox{1.5f, 0.24f, 1};
+constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};
+constexpr float kCargoScale = 0.75f;
+constexpr float kPopFrameRate = 12;
+
+constexpr float kGroundY = -5.68f;  // its top at -5.36, 32 pixels up the screen
+constexpr float kGroundTile = 2.56f;
+constexpr float kGroundHeight = 0.64f;
+constexpr float kWorldHalfWidth = 14;
+constexpr float kPillarX = 9.92f;
+constexpr float kPillarTile = 2.56f;
+// The pillars end below the row of sword copies at y 7, which a wall would destroy.
+constexpr float kPillarBottom = -7.5f;
+constexpr float kPillarTop = 6.2f;
+constexpr float kPillarWidth = 0.64f;
+constexpr float kBoundaryY = 8.5f;
+constexpr float kCeilingY = 11;
+constexpr float kFloorY = -8;
+// Beyond the pillars, for arrows that pass over them.
+constexpr float kOuterWallX = 14;
+constexpr Vec3 kOuterWallSize{1, 20, 1};
+constexpr float kOuterWallY = 2;
+constexpr float kBackdropDepth = 10;
+constexpr float kHillsY = -4.4f;
+constexpr float kHillsWidth = 10.24f;
+constexpr Vec2 kSkySize{32, 16};
+constexpr Vec2 kSlowDownMarkAt{465, 150};
+constexpr Vec2 kSlowDownMarkSize{96, 96};
+}  // namespace layout
+
+// Drawing order from the back: scenery, bubbles and their cargo, the bow, its string and arrow,
+// then the ground in front of the bubbles' spawn.
+namespace order {
+constexpr int kSky = -100;
+constexpr int kHills = -90;
+constexpr int kClouds = -80;
+constexpr int kBubble = 0;
+constexpr int kCargo = 1;
+constexpr int kBow = 10;
+constexpr int kString = 11;
+constexpr int kArrow = 12;
+constexpr int kWalls = 20;
+constexpr int kGround = 30;
+}  // namespace order
+
+struct Cloud {
+    Vec3 at;
+    float speed;  // world units a frame
+};
+constexpr Cloud kClouds[] = {
+    {{-7, 4.2f, 40}, 0.004f}, {{-1, 3.1f, 40}, 0.003f}, {{6, 4.6f, 40}, 0.005f}};
+
+GameObject& makeSprite(GameObject& parent, std::string name, std::string sprite, Vec3 at,
+                       int sortingOrder, std::optional<Vec2> size = {}) {
+    GameObject& object = parent.scene().create(std::move(name), &parent);
+    object.transform().setLocalPosition(at);
+    auto& renderer = object.addComponent<SpriteRenderer>(std::move(sprite));
+    renderer.setSortingOrder(sortingOrder);
+    if (size) renderer.setSize(*size);
+    return object;
+}
+
+GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bool trigger) {
+    GameObject& object = parent.scene().create(std::move(name), &parent);
+    object.transform().setLocalPosition(at);
+    object.addComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = trigger});
+    return object;
+}
+
+// Tiles a sprite along the whole width of the world, centred on the parent's x of 0.
+void tileAcross(GameObject& parent, const char* sprite, float tile, int sortingOrder) {
+    for (float x = -layout::kWorldHalfWidth; x <= layout::kWorldHalfWidth; x += tile)
+        makeSprite(parent, sprite, sprite, {x, 0, 0}, sortingOrder);
+}
+
+void buildScenery(GameObject& world) {
+    makeSprite(world, "sky", "sky", {0, 0, 60}, order::kSky, layout::kSkySize);
+    GameObject& hills = world.scene().create("hills", &world);
+    hills.transform().setLocalPosition({0, layout::kHillsY, 50});
+    for (float x = -layout::kHillsWidth; x <= layout::kHillsWidth; x += layout::kHillsWidth)
+        makeSprite(hills, "hills", "hills", {x, 0, 0}, order::kHills);
+    for (const Cloud& cloud : kClouds)
+        makeSprite(world, "cloud", "cloud", cloud.at, order::kClouds)
+            .addComponent<cloudMove>()
+            .speed = cloud.speed;
+}
+
+// The ground stops falling candies and coins; the walls named "Cube" end arrows.
+void buildBounds(GameObject& world) {
+    const float span = 2 * layout::kWorldHalfWidth;
+    GameObject& ground =
+        makeBox(world, "ground", {0, layout::kGroundY, 0}, {span, layout::kGroundHeight, 1}, false);
+    ground.addComponent<CollisionScript_Drop>();
+    tileAcross(ground, "ground", layout::kGroundTile, order::kGround);
+
+    const float pillarHeight = layout::kPillarTop - layout::kPillarBottom;
+    const float pillarY = (layout::kPillarTop + layout::kPillarBottom) / 2;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& pillar = makeBox(world, "Cube", {side * layout::kPillarX, pillarY, 0},
+                                     {layout::kPillarWidth, pillarHeight, 1}, true);
+        for (float y = layout::kPillarBottom + layout::kPillarTile / 2; y < layout::kPillarTop;
+             y += layout::kPillarTile)
+            makeSprite(pillar, "wall", "wall", {0, y - pillarY, 0}, order::kWalls);
+        makeBox(world, "Cube", {side * layout::kOuterWallX, layout::kOuterWallY, 0},
+                layout::kOuterWallSize, true);
+    }
+    makeBox(world, "Cube", {0, layout::kCeilingY, 0}, {span + 2, 1, 1}, true);
+    makeBox(world, "Cube", {0, layout::kFloorY, 0}, {span + 2, 1, 1}, true);
+    makeBox(world, "boundary", {0, layout::kBoundaryY, 0}, {span + 2, 1, 1}, true)
+        .addComponent<CollisionScript_Bound>();
+    // What the pointer's ray meets wherever the player may draw, even with the camera away
+    // after an arrow. A trigger, so that nothing bumps into it.
+    makeBox(world, "pointer_backdrop", {0, 0, layout::kBackdropDepth}, {4 * span, 3 * span, 1},
+            true);
+}
+
+void buildCamera(GameObject& world) {
+    GameObject& camera = world.scene().create("Main Camera", &world);
+    camera.setTag("MainCamera");
+    camera.transform().setPosition(camMovement::kHome);
+    camera.addComponent<Camera>().setOrthographicSize(layout::kCameraHalfHeight);
+    camera.addComponent<camMovement>();
+}
+
+void buildSounds(GameObject& world) {
+    struct Sound {
+        const char* object;
+        const char* clip;
+    };
+    for (const Sound& s : {Sound{"BowDraw", "draw"}, Sound{"BowRelease", "release"},
+                           Sound{"ArrowSwoosh", "swoosh"}, Sound{"BubblePop", "pop"}})
+        world.scene().create(s.object, &world).addComponent<AudioSource>(s.clip);
+}
+
+GameObject& buildBows(GameObject& world) {
+    GameObject& bows = world.scene().create("Bows_Bundles", &world);
+    for (int n = 1; n <= kStoreItems; ++n) {
+        const std::string name = "Bow " + std::to_string(n);
+        GameObject& bow =
+            makeSprite(bows, name, name, layout::kBowPlace, order::kBow, layout::kBowSize);
+        bow.getComponent<SpriteRenderer>()->setColor(theme::kInvisible);
+        bow.addComponent<BowStringPower>().string_power = static_cast<float>(n + 2);
+        GameObject& string = bow.scene().create("string", &bow);
+        auto& line = string.addComponent<LineRenderer>();
+        line.setUseWorldSpace(false);
+        line.setPositions(
+            {layout::kStringTop, ArrowController::kStringRest, layout::kStringBottom});
+        line.setWidth(layout::kStringWidth, layout::kStringWidth);
+        line.setColors(layout::kStringColor, layout::kStringColor);
+        line.setSortingOrder(order::kString);
+        line.setEnabled(false);
+        bow.setActive(false);
+    }
+    return bows;
+}
+
+// Templates wait under an inactive parent: they are copied, never played with.
+GameObject& buildArrowTemplates(GameObject& world) {
+    GameObject& arrows = world.scene().create("Arrows_Bundles", &world);
+    for (int n = 1; n <= kStoreItems; ++n) {
+        const std::string name = "Arrow " + std::to_string(n);
+        GameObject& arrow = makeSprite(arrows, name, name, {}, order::kArrow);
+        arrow.addComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+        arrow.addComponent<BoxCollider>(
+            BoxColliderDef{.size = layout::kArrowBox, .isTrigger = true});
+        auto& hitter = arrow.addComponent<TargetHitter>();
+        hitter.arrow_power_consumption = n;
+        hitter.asksForNextArrow = true;
+    }
+    arrows.setActive(false);
+    return arrows;
+}
+
+GameObject& buildBubbleTemplate(GameObject& world) {
+    GameObject& bubble = makeSprite(world, "bubble", "bubble", {}, order::kBubble);
+    bubble.setTag("bubble");
+    bubble.addComponent<BoxCollider>(
+        BoxColliderDef{.size = layout::kBubbleBox, .isTrigger = true, .enabled = false});
+    bubble.addComponent<Rigidbody>(RigidbodyDef{
+        .useGravity = false,
+        .constraints =
+            RigidbodyConstraints::kFreezePositionZ | RigidbodyConstraints::kFreezeRotation});
+    bubble.addComponent<ConstantForce>(Vec3{}, false);
+    bubble.addComponent<BubbleCollision_Detector>();
+    auto& pop = bubble.addComponent<Animator>();
+    pop.addClip({.name = "pop",
+                 .frames = {"bubble_pop_1", "bubble_pop_2", "bubble_pop_3", "bubble_pop_4"},
+                 .frameRate = layout::kPopFrameRate});
+    pop.setEnabled(false);
+    GameObject& cargo = makeSprite(bubble, "cargo", "candy (1)", {}, order::kCargo);
+    cargo.transform().setLocalScale({layout::kCargoScale, layout::kCargoScale, 1});
+    bubble.setActive(false);
+    return bubble;
+}
+
+// Parents the popper and the spawner find by name; the sword copies get one of their own so
+// that they leave with the round.
+void buildHolders(GameObject& world, TargetPopper& popper) {
+    Scene& scene = world.scene();
+    scene.create("Instantiate_Bubbles", &world);
+    popper.Poped_bubble = &scene.create("Poped_Bubble", &world);
+    popper.Port_Coin = &scene.create("Port_Coin", &world);
+    popper.Port_PowerUp = &scene.create("Port_PowerUp", &world);
+    popper.Sword_Copies = &scene.create("Sword_Copies", &world);
+}
+
+void buildSlowDownMark(UI_Manager& flow) {
+    if (!flow.game_playCanvas) return;
+    makeImage(*flow.game_playCanvas, "slowDown", "slowDown",
+              {layout::kSlowDownMarkAt, layout::kSlowDownMarkSize}, theme::kInvisible);
+}
+
+}  // namespace
+
 void buildRoundWorld(Scene& scene, UI_Manager& flow) {
     GameObject& world = scene.create("gamePlay_MainObjects");
+    GameObject& manager = flow.gameObject();
+    buildScenery(world);
+    buildBounds(world);
+    buildCamera(world);
+    buildSounds(world);
+
+    auto& bowController = manager.addComponent<ArrowController>();
+    bowController.Bows_Bundles = &buildBows(world);
+    bowController.Arrows_Bundles = &buildArrowTemplates(world);
+    bowController.gameManager = &manager;
+    bowController.setEnabled(false);
+
+    auto& spawner = manager.addComponent<BubbleSpawner>();
+    spawner.bubble = &buildBubbleTemplate(world);
+    spawner.setEnabled(false);
+
+    buildHolders(world, manager.addComponent<TargetPopper>());
+    buildSlowDownMark(flow);
+
     world.setActive(false);
     flow.gamePlay_MainObjects = &world;
 }

@@ -1,0 +1,30 @@
+#include "archery/cam_movement.hpp"
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+
+namespace qp {
+
+void camMovement::start() {
+    arrow = {};
+    if (auto* camera = gameObject().getComponent<Camera>()) camera->setAspect(kAspect);
+}
+
+void camMovement::update() {
+    if (!arrow || arrow->destroyed()) return;
+    const Vec3 from = transform().position();
+    const float t = clamp01(engine().clock().deltaTime);
+    const Vec3 p = Vec3::lerp(from, arrow->transform().position(), t);
+    transform().setPosition({p.x, p.y, from.z});
+}
+
+void camMovement::setArrow(GameObject* _arrow) {
+    arrow = _arrow;
+}
+
+void camMovement::resetCamera() {
+    transform().setPosition(kHome);
+}
+
+}  // namespace qp

@@ -1,0 +1,288 @@
+#include "archery/target_popper.hpp"
+
+#include <string>
+
+#include "archery/target_hitter.hpp"
+#include "effects/fast_rotate.hpp"
+#include "effects/rotation.hpp"
+#include "flow/ui_manager.hpp"
+#include "platform/animator.hpp"
+#include "platform/box_collider.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/rigidbody.hpp"
+#include "platform/scene.hpp"
+#include "platform/tween_service.hpp"
+#include "platform/ui_image.hpp"
+#include "state/prefs_manager.hpp"
+
+namespace qp {
+
+namespace {
+
+constexpr const char* kBomb = "power_up (1)";
+constexpr const char* kSword = "power_up (2)";
+constexpr const char* kBlade = "power_up (3)";
+constexpr const char* kSlowDown = "power_up (4)";
+
+constexpr Color kMarkShown{1, 1, 1, 1};
+constexpr Color kMarkHidden{1, 1, 1, 0};
+
+// Roaming power-ups jump about within this part of the play area.
+constexpr float kRoamMinX = -2;
+constexpr float kRoamMaxX = 6;
+constexpr float kRoamMinY = -3.25f;
+constexpr float kRoamMaxY = 3;
+constexpr float kRoamTime = 1;
+constexpr float kRoamPause = 0.5f;
+constexpr float kWorkInterval = 1;
+constexpr float kSlowPassPause = 5;
+
+constexpr float kBubbleMass = 1;
+constexpr float kBubbleDrag = 0;
+constexpr float kBubbleAngularDrag = 0.05f;
+
+bool exists(const GameObject* object) {
+    return object && !object->destroyed();
+}
+
+// The bomb grows with its level; levels 0 and 1 keep the size it had in the bubble.
+float bombScale(int level) {
+    switch (level) {
+        case 2:
+            return 1.8f;
+        case 3:
+            return 2.1f;
+        case 4:
+            return 2.3f;
+        default:
+            return 0;
+    }
+}
+
+void enableAnimator(GameObject& object) {
+    if (auto* animator = object.getComponent<Animator>(); animator && !animator->enabled())
+        animator->setEnabled(true);
+}
+
+GameObject* firstLiveChild(GameObject* parent) {
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (exists(parent->child(i))) return parent->child(i);
+    return nullptr;
+}
+
+}  // namespace
+
+void TargetPopper::start() {
+    holder(Poped_bubble, "Poped_Bubble");
+    holder(Port_PowerUp, "Port_PowerUp");
+    holder(Port_Coin, "Port_Coin");
+    holder(Instantiate_Bubbles, "Instantiate_Bubbles");
+    holder(Sword_Copies, "Sword_Copies");
+}
+
+GameObject* TargetPopper::holder(Ref<GameObject>& ref, const char* name) {
+    if (!ref) ref = gameObject().scene().find(name);
+    return ref.get();
+}
+
+GameObject* TargetPopper::slowDownObject() {
+    if (!slowDown_) slowDown_ = gameObject().scene().find("slowDown");
+    return slowDown_.get();
+}
+
+void TargetPopper::Poped_DroppedCandy(GameObject* bubblepackage) {
+    if (!bubblepackage) return;
+    GameObject& bubble = *bubblepackage;
+    bubble.setTag("Poped_PowerUpBubble");
+    if (bubble.childCount() == 0) {
+        log::warn("the popped bubble \"{}\" carries nothing", bubble.name());
+        return;
+    }
+    GameObject& cargo = *bubble.child(0);
+    enableAnimator(bubble);
+    if (cargo.compareTag("candies")) {
+        dropCandy(cargo);
+    } else if (cargo.compareTag("coins")) {
+        sendCoins(cargo);
+    } else if (cargo.compareTag("power_up")) {
+        wakePowerUp(cargo);
+    }
+}
+
+void TargetPopper::dropCandy(GameObject& cargo) {
+    cargo.setTag("Droped");
+    const Vec3 at = cargo.transform().position();
+    cargo.transform().setPosition({at.x, at.y, kDropDepth});
+    cargo.setParent(holder(Poped_bubble, "Poped_Bubble"));
+    cargo.addComponent<BoxCollider>();
+    cargo.addComponent<Rigidbody>(RigidbodyDef{.constraints = kCandyConstraints});
+    cargo.addComponent<FastRotate>();
+    UI_Manager::score += kScorePerCandy;
+}
+
+void TargetPopper::sendCoins(GameObject& cargo) {
+    const Vec3 at = cargo.transform().position();
+    cargo.transform().setPosition({at.x, at.y, kDropDepth});
+    cargo.setParent(holder(Port_Coin, "Port_Coin"));
+    cargo.addComponent<BoxCollider>();
+    cargo.addComponent<FastRotate>();
+    engine().tweens().start(cargo, {.kind = TweenKind::Move,
+                                    .to = kCoinCounter,
+                                    .axes = Axes::XY,
+                                    .time = kCoinFlight,
+                                    .ease = Ease::Spring});
+    UI_Manager::no_coins += kCoinsPerPackage;
+    PrefsManager::SetTotalCount(kCoinsPerPackage, PrefsManager::TotalCoinCount_Key);
+    // Nothing that moves meets a package held by its tween, so it goes when it has arrived.
+    gameObject().scene().destroy(cargo, kCoinFlight);
+}
+
+void TargetPopper::wakePowerUp(GameObject& cargo) {
+    cargo.setParent(holder(Port_PowerUp, "Port_PowerUp"));
+    cargo.addComponent<BoxCollider>(BoxColliderDef{.isTrigger = true});
+    cargo.addComponent<Rigidbody>(
+        RigidbodyDef{.useGravity = false, .constraints = kPowerUpConstraints});
+    cargo.addComponent<TargetHitter>();
+    const std::string& name = cargo.name();
+    if (name == kBomb) {
+        startBomb(cargo);
+    } else if (name == kSword) {
+        copySwords(cargo);
+    } else if (name == kBlade) {
+        startBlade(cargo);
+    } else if (name == kSlowDown) {
+        startSlowDown(cargo);
+    } else {
+        log::warn("\"{}\" is no power-up this round knows; it only pops what it touches", name);
+    }
+}
+
+void TargetPopper::startBomb(GameObject& bomb) {
+    bomb.addComponent<FastRotate>();
+    enableAnimator(bomb);
+    const int level = PrefsManager::GetPowerUp_Key("Bomb_PowerUp");
+    if (const float scale = bombScale(level); scale > 0)
+        bomb.transform().setLocalScale({scale, scale, 0});
+    startRoutine(Stop_PowerUp(&bomb, static_cast<float>(level)));
+}
+
+void TargetPopper::copySwords(GameObject& sword) {
+    GameObject* parent = holder(Sword_Copies, "Sword_Copies");
+    for (int i = 0; i < PrefsManager::GetPowerUp_Key("Sword_PowerUp"); ++i) {
+        GameObject& copy = gameObject().scene().instantiate(sword, parent);
+        copy.transform().setPosition(kFirstSword +
+                                     Vec3{kSwordSpacing * static_cast<float>(i), 0, 0});
+        copy.transform().setLocalEulerAngles({0, 0, -90});
+        copy.setName("Sword No." + std::to_string(i));
+    }
+}
+
+void TargetPopper::startBlade(GameObject& blade) {
+    startRoutine(start_PowerUp(&blade));
+    blade.addComponent<FastRotate>();
+    const int level = PrefsManager::GetPowerUp_Key("Blade_PowerUp");
+    startRoutine(Stop_PowerUp(&blade, static_cast<float>(2 * level)));
+}
+
+void TargetPopper::startSlowDown(GameObject& slowDown) {
+    TweenService& tweens = engine().tweens();
+    tweens.start(slowDown, {.kind = TweenKind::Move,
+                            .to = kSlowDownPlace,
+                            .axes = Axes::XY,
+                            .time = 0.1f,
+                            .ease = Ease::Spring});
+    tweens.start(slowDown, {.kind = TweenKind::Rotate,
+                            .to = {0, 0, 180},
+                            .axes = Axes::Z,
+                            .time = 1,
+                            .ease = Ease::Linear,
+                            .loop = LoopType::PingPong});
+    GameObject* mark = slowDownObject();
+    if (mark && !mark->getComponent<Rotation>()) mark->addComponent<Rotation>();
+    startRoutine(start_PowerUp(&slowDown));
+    const int level = PrefsManager::GetPowerUp_Key("SlowDown_PowerUp");
+    startRoutine(Stop_PowerUp(&slowDown, static_cast<float>(2 * level)));
+    refreshSlowDownMark();
+}
+
+Routine TargetPopper::start_PowerUp(Ref<GameObject> dropitem) {
+    for (;;) {
+        co_await waitSeconds(kWorkInterval);
+        if (!exists(dropitem.get())) co_return;
+        const std::string& name = dropitem->name();
+        if (name == kSlowDown) {
+            weighBubbles(kSlowBubbleMass, kSlowBubbleDrag, kSlowBubbleAngularDrag);
+            co_await waitSeconds(kSlowPassPause);
+        } else if (name == kSword || name == kBlade) {
+            roam(*dropitem);
+            co_await waitSeconds(kRoamPause);
+        } else {
+            co_return;
+        }
+    }
+}
+
+void TargetPopper::roam(GameObject& item) {
+    Random& random = engine().random();
+    const float x = random.range(kRoamMinX, kRoamMaxX);
+    const float y = random.range(kRoamMinY, kRoamMaxY);
+    engine().tweens().start(item, {.kind = TweenKind::Move,
+                                   .to = {x, y, 0},
+                                   .axes = Axes::XY,
+                                   .time = kRoamTime,
+                                   .ease = Ease::Linear,
+                                   .loop = LoopType::Restart});
+}
+
+Routine TargetPopper::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {
+    co_await waitSeconds(delaytime);
+    if (exists(dropitem.get()) && dropitem->name() == kBomb) enableAnimator(*dropitem);
+    if (exists(dropitem.get()) && dropitem->name() == kSlowDown)
+        weighBubbles(kBubbleMass, kBubbleDrag, kBubbleAngularDrag);
+    // Two stops due in the same frame take two power-ups, not the same one twice.
+    if (GameObject* oldest = firstLiveChild(holder(Port_PowerUp, "Port_PowerUp")))
+        gameObject().scene().destroy(*oldest);
+    refreshSlowDownMark();
+}
+
+void TargetPopper::weighBubbles(float mass, float drag, float angularDrag) {
+    GameObject* bubbles = holder(Instantiate_Bubbles, "Instantiate_Bubbles");
+    for (int i = 0; bubbles && i < bubbles->childCount(); ++i) {
+        if (auto* body = bubbles->child(i)->getComponent<Rigidbody>()) {
+            body->setMass(mass);
+            body->setDrag(drag);
+            body->setAngularDrag(angularDrag);
+        }
+    }
+}
+
+// The mark shows for as long as a slow-down is at work: while one is live among the
+// power-ups, whichever stop has come and gone.
+void TargetPopper::refreshSlowDownMark() {
+    GameObject* mark = slowDownObject();
+    auto* image = mark ? mark->getComponent<UiImage>() : nullptr;
+    if (!image) return;
+    bool working = false;
+    GameObject* powerUps = holder(Port_PowerUp, "Port_PowerUp");
+    for (int i = 0; powerUps && i < powerUps->childCount(); ++i) {
+        const GameObject* item = powerUps->child(i);
+        working = working || (exists(item) && item->name() == kSlowDown);
+    }
+    image->setColor(working ? kMarkShown : kMarkHidden);
+}
+
+void TargetPopper::ClearRoundItems() {
+    stopAllRoutines();
+    for (GameObject* parent :
+         {holder(Poped_bubble, "Poped_Bubble"), holder(Port_Coin, "Port_Coin"),
+          holder(Port_PowerUp, "Port_PowerUp"), holder(Sword_Copies, "Sword_Copies")}) {
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            gameObject().scene().destroy(*parent->child(i));
+    }
+    refreshSlowDownMark();
+}
+
+}  // namespace qp

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/behaviour.hpp"
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+#include "platform/routine.hpp"
+
+namespace qp {
+
+// Decides what a popped bubble's cargo does: a candy drops and scores, a coin package flies to
+// the counter and pays, a power-up comes to life for a while.
+class TargetPopper : public Cloneable<TargetPopper, Behaviour> {
+  public:
+    static constexpr float kDropDepth = -8;
+    static constexpr Vec3 kCoinCounter{1.45f, 4.45f, 0};
+    static constexpr float kCoinFlight = 5;
+    static constexpr int kCoinsPerPackage = 3;
+    static constexpr int kScorePerCandy = 5;
+    // Position z and all rotation held: a candy falls straight, its spin is only drawn.
+    static constexpr int kCandyConstraints = 120;
+    // Position z and rotations x and y held: a power-up stays in the plane.
+    static constexpr int kPowerUpConstraints = 56;
+    static constexpr Vec3 kSlowDownPlace{-6, 2, 0};
+    static constexpr float kSlowBubbleMass = 5;
+    static constexpr float kSlowBubbleDrag = 5;
+    static constexpr float kSlowBubbleAngularDrag = 5;
+    static constexpr Vec3 kFirstSword{3, 7, 0};
+    static constexpr float kSwordSpacing = 2.5f;
+
+    // Set by the scene, or else looked up by name when first needed: the round's world is still
+    // hidden when this behaviour starts, and hidden objects cannot be found by name.
+    Ref<GameObject> Poped_bubble;
+    Ref<GameObject> Port_PowerUp;
+    Ref<GameObject> Port_Coin;
+    Ref<GameObject> Instantiate_Bubbles;
+    // Where the sword copies wait, so that they leave with the round.
+    Ref<GameObject> Sword_Copies;
+
+    void start() override;
+
+    void Poped_DroppedCandy(GameObject* bubblepackage);
+    // Keeps a roaming or slowing power-up at work until it is gone.
+    Routine start_PowerUp(Ref<GameObject> dropitem);
+    // After delaytime the oldest live power-up goes, which need not be dropitem.
+    Routine Stop_PowerUp(Ref<GameObject> dropitem, float delaytime);
+    // Takes away every drop, power-up and sword copy of the round and ends their routines; for
+    // the flow controller's teardown of a round.
+    void ClearRoundItems();
+
+  private:
+    void dropCandy(GameObject& cargo);
+    void sendCoins(GameObject& cargo);
+    void wakePowerUp(GameObject& cargo);
+    void startBomb(GameObject& bomb);
+    void copySwords(GameObject& sword);
+    void startBlade(GameObject& blade);
+    void startSlowDown(GameObject& slowDown);
+    void roam(GameObject& item);
+    void weighBubbles(float mass, float drag, float angularDrag);
+    void refreshSlowDownMark();
+    GameObject* holder(Ref<GameObject>& ref, const char* name);
+    GameObject* slowDownObject();
+
+    Ref<GameObject> slowDown_;
+};
+
+}  // namespace qp
