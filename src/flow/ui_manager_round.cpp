@@ -2,6 +2,7 @@
 #include <string>
 
 #include "archery/arrow_controller.hpp"
+#include "archery/target_popper.hpp"
 #include "bubbles/bubble_spawner.hpp"
 #include "flow/ui_manager.hpp"
 #include "input/utility.hpp"
@@ -182,13 +183,15 @@ void UI_Manager::DestroyItems() {
     ArrowController::arrowPrepared = false;
     BubbleSpawner::bubbleinstantiate_check = false;
     if (auto* bow = gameObject().getComponent<ArrowController>()) bow->setEnabled(false);
+    // Drops, power-ups and sword copies would otherwise outlive the round they came from.
+    if (auto* popper = gameObject().getComponent<TargetPopper>()) popper->ClearRoundItems();
 }
 
+// The bow the controller equipped is the bow in use; asking it avoids reading the item name
+// again, which may name no bow at all.
 void UI_Manager::hideBowInUse() {
     auto* controller = gameObject().getComponent<ArrowController>();
-    if (!controller || !controller->Bows_Bundles) return;
-    const std::optional<std::string> number = cc.splitNumber(PrefsManager::GetLastSelectedItem_Key("bows"));
-    GameObject* bow = number ? controller->Bows_Bundles->child(std::stoi(*number) - 1) : nullptr;
+    GameObject* bow = controller ? controller->bow.get() : nullptr;
     if (!bow) return;
     if (auto* sprite = bow->getComponent<SpriteRenderer>()) sprite->setColor({1, 1, 1, 0});
     if (GameObject* string = bow->child(0))

@@ -4,6 +4,7 @@
 #include "platform/ads.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/scene.hpp"
+#include "scene/share_overlay.hpp"
 #include "state/bg_sound_controller.hpp"
 #include "state/data_parser.hpp"
 #include "state/scene_manager.hpp"
@@ -30,6 +31,7 @@ void buildMainScene(Scene& scene) {
     GameObject& manager = scene.create("gameManager");
     auto& flow = manager.addComponent<UI_Manager>();
     manager.addComponent<DataParser>();
+    buildShareOverlay(scene);
     buildStartScreens(scene, flow);
     buildSelectionScreens(scene, flow);
     buildRoundDisplay(scene, flow);

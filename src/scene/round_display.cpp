@@ -28,14 +28,15 @@ UiImage& makeBar(GameObject& parent, const char* frameName, const char* fillName
 }
 
 void buildCounters(GameObject& canvas, UI_Manager& flow) {
-    GameObject& corner = makeGroup(canvas, "hud_corner", {{-480, 262}, {10, 10}});
+    // Placed so that the coins flying to the counter's world point (1.45, 4.45) end on it.
+    GameObject& corner = makeGroup(canvas, "hud_corner", {{-104, 224}, {10, 10}});
     GameObject& coins = makeGroup(corner, "Coins", {{176, -1.80004f}, {160, 50}});
     makeImage(coins, "coin_icon", "coin", {{-50, 0}, {44, 44}});
     GameObject& coinText = makeLabel(coins, "coin_Text", "0", {{20, 0}, {100, 44}},
                                      theme::kButtonTextSize, theme::kWhite);
     coinText.getComponent<UiText>()->setAlign(TextAlign::Left);
 
-    GameObject& score = makeGroup(canvas, "score", {{0, 218}, {160, 44}});
+    GameObject& score = makeGroup(canvas, "score", {{-110, 222}, {160, 44}});
     makeImage(score, "score_icon", "icon_star", {{-28, 0}, {36, 36}});
     GameObject& scoreText = makeLabel(score, "score_Text", "0", {{34, 0}, {80, 40}},
                                       theme::kButtonTextSize, theme::kWhite);

@@ -5,6 +5,7 @@
 #include "platform/ui_image.hpp"
 #include "scene/main_scene.hpp"
 #include "scene/screen_parts.hpp"
+#include "scene/share_overlay.hpp"
 #include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"
 
@@ -76,6 +77,7 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"retryscenebtn", "icon_retry", "GameEnding", {}},
                 {"selectionscenebtn", "icon_levels", "GameEnding", {}}});
+    addShareButton(won, {250, 160});
     GameObject& stars = makeGroup(dim, "level_stars", {{0, 0}, {300, 150}});
     addStarBar(stars, "Filling_StarBar3");
 
@@ -94,6 +96,7 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
     addButtons(beaten, flowObject,
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"forwardbtn", "icon_next", "GameEnding", {}}});
+    addShareButton(beaten, {250, 160});
 
     GameObject& missed = makePanel(dim, "challenge_missed", "Not quite!");
     makeLabel(missed, "note", "Score above the target to reach the next stage.", {{0, 30}, {480, 40}},

@@ -1,0 +1,262 @@
+// The classic world, in world units with the camera's home at the origin: the camera shows 6
+// units above and below its centre, a screen pixel is 0.02 units. The bow stands on the left
+// with room behind it for a full draw, the target jumps about the middle and right, bubbles
+// rise from below the ground, and walls named "Cube" close the field on every side.
+#include "scene/classic_scene.hpp"
+
+#include <optional>
+#include <string>
+
+#include "archery/cam_movement.hpp"
+#include "bubbles/bubble_collision_detector.hpp"
+#include "bubbles/collision_script_bound.hpp"
+#include "bubbles/collision_script_drop.hpp"
+#include "classic/bow_and_arrow.hpp"
+#include "classic/classic_bubble_spawner.hpp"
+#include "classic/classic_screens.hpp"
+#include "classic/rising_text.hpp"
+#include "classic/rotate_arrow.hpp"
+#include "classic/target_rings.hpp"
+#include "effects/cloud_move.hpp"
+#include "platform/animator.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/box_collider.hpp"
+#include "platform/camera.hpp"
+#include "platform/constant_force.hpp"
+#include "platform/material.hpp"
+#include "platform/rigidbody.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/text_mesh.hpp"
+
+namespace qp::scene {
+
+namespace {
+
+namespace layout {
+constexpr float kCameraHalfHeight = 6;
+constexpr Vec3 kBowPlace{-7, -1.2f, 0};
+constexpr Vec2 kBowSize{1.2f, 3.2f};
+constexpr Vec3 kTargetStart{2.5f, -0.5f, 0};
+// The target strikes arrows on a thin upright line through its centre, where the drawn rings
+// meet it at the heights they score.
+constexpr float kTargetDepth = 0.2f;
+constexpr Vec3 kArrowBox{1.5f, 0.24f, 1};
+constexpr Vec3 kArrowTip{0.78f, 0, 0};
+constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};
+constexpr float kCargoScale = 0.75f;
+constexpr float kPopFrameRate = 12;
+constexpr float kGroundY = -5.68f;
+constexpr float kGroundTile = 2.56f;
+constexpr float kHalfWidth = 14;
+// The floor wall stands just above the ground's top, so that a falling arrow ends there before
+// it could come to rest on the ground.
+constexpr float kFloorWallY = -5.1f;
+constexpr float kSideWallX = 11.2f;
+constexpr float kCeilingY = 7.6f;
+constexpr float kBoundaryY = 8.6f;
+constexpr float kBackdropDepth = 10;
+constexpr float kHillsY = -4.4f;
+constexpr float kHillsWidth = 10.24f;
+constexpr Vec2 kSkySize{32, 16};
+constexpr Color kRisingTextColor{1, 0.85f, 0.2f, 1};
+constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
+}  // namespace layout
+
+namespace order {
+constexpr int kSky = -100;
+constexpr int kHills = -90;
+constexpr int kClouds = -80;
+constexpr int kBubble = 0;
+constexpr int kCargo = 1;
+constexpr int kRings = 5;
+constexpr int kBow = 10;
+constexpr int kString = 11;
+constexpr int kArrow = 12;
+constexpr int kGround = 30;
+constexpr int kText = 40;
+}  // namespace order
+
+// The ring colours, innermost first, as the ring table lists them.
+constexpr Color kRingColors[] = {{1, 0.8f, 0.16f, 1},
+                                 {0.95f, 0.25f, 0.33f, 1},
+                                 {0.28f, 0.66f, 0.98f, 1},
+                                 {0.27f, 0.28f, 0.42f, 1},
+                                 {1, 1, 1, 1}};
+// The disc sprite's circle spans a third of its width from the centre.
+constexpr float kDiscSpritePerRadius = 3;
+
+struct Cloud {
+    Vec3 at;
+    float speed;
+};
+constexpr Cloud kClouds[] = {
+    {{-7, 4.2f, 40}, 0.004f}, {{-1, 3.1f, 40}, 0.003f}, {{6, 4.6f, 40}, 0.005f}};
+
+GameObject& makeSprite(GameObject& parent, std::string name, std::string sprite, Vec3 at,
+                       int sortingOrder, std::optional<Vec2> size = {}) {
+    GameObject& object = parent.scene().create(std::move(name), &parent);
+    object.transform().setLocalPosition(at);
+    auto& renderer = object.addComponent<SpriteRenderer>(std::move(sprite));
+    renderer.setSortingOrder(sortingOrder);
+    if (size) renderer.setSize(*size);
+    return object;
+}
+
+GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bool trigger) {
+    GameObject& object = parent.scene().create(std::move(name), &parent);
+    object.transform().setLocalPosition(at);
+    object.addComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = trigger});
+    return object;
+}
+
+void buildScenery(GameObject& world) {
+    makeSprite(world, "sky", "sky", {0, 0, 60}, order::kSky, layout::kSkySize);
+    GameObject& hills = world.scene().create("hills", &world);
+    hills.transform().setLocalPosition({0, layout::kHillsY, 50});
+    for (float x = -layout::kHillsWidth; x <= layout::kHillsWidth; x += layout::kHillsWidth)
+        makeSprite(hills, "hills", "hills", {x, 0, 0}, order::kHills);
+    for (const Cloud& cloud : kClouds)
+        makeSprite(world, "cloud", "cloud", cloud.at, order::kClouds)
+            .addComponent<cloudMove>()
+            .speed = cloud.speed;
+}
+
+void buildBounds(GameObject& world) {
+    const float span = 2 * layout::kHalfWidth;
+    GameObject& ground = makeBox(world, "ground", {0, layout::kGroundY, 0}, {span, 0.64f, 1}, false);
+    ground.addComponent<CollisionScript_Drop>();
+    for (float x = -layout::kHalfWidth; x <= layout::kHalfWidth; x += layout::kGroundTile)
+        makeSprite(ground, "ground", "ground", {x, 0, 0}, order::kGround);
+    makeBox(world, "Cube", {0, layout::kFloorWallY, 0}, {span, 0.4f, 1}, true);
+    makeBox(world, "Cube", {0, layout::kCeilingY, 0}, {span, 1, 1}, true);
+    for (float side : {-1.0f, 1.0f})
+        makeBox(world, "Cube", {side * layout::kSideWallX, 1, 0}, {1, 20, 1}, true);
+    makeBox(world, "boundary", {0, layout::kBoundaryY, 0}, {span, 1, 1}, true)
+        .addComponent<CollisionScript_Bound>();
+    // What the pointer's ray meets wherever the player may draw.
+    makeBox(world, "pointer_backdrop", {0, 0, layout::kBackdropDepth}, {4 * span, 3 * span, 1},
+            true);
+}
+
+void buildCamera(GameObject& world) {
+    GameObject& camera = world.scene().create("Main Camera", &world);
+    camera.setTag("MainCamera");
+    camera.transform().setPosition(camMovement::kHome);
+    camera.addComponent<Camera>().setOrthographicSize(layout::kCameraHalfHeight);
+    camera.addComponent<camMovement>();
+}
+
+// Each ring is a disc as tall as its band of the ring table, centred on the band; drawn from
+// the outside in, every height of the centre line shows the colour of the points it scores.
+GameObject& buildTarget(GameObject& world) {
+    const TargetRing& outer = kTargetRings.back();
+    const float height = outer.below - outer.above;
+    GameObject& target = makeBox(world, "target", layout::kTargetStart,
+                                 {layout::kTargetDepth, height, 1}, false);
+    for (std::size_t i = kTargetRings.size(); i-- > 0;) {
+        const TargetRing& ring = kTargetRings[i];
+        const float radius = (ring.below - ring.above) / 2;
+        const float centre = (ring.below + ring.above) / 2;
+        GameObject& disc = makeSprite(target, "ring" + std::to_string(ring.points), "page_dot",
+                                      {0, centre, 0.01f * static_cast<float>(i)}, order::kRings,
+                                      Vec2{radius, radius} * kDiscSpritePerRadius);
+        disc.getComponent<SpriteRenderer>()->setColor(kRingColors[i]);
+    }
+    return target;
+}
+
+GameObject& buildRisingText(GameObject& world) {
+    GameObject& text = world.scene().create("risingText", &world);
+    auto& mesh = text.addComponent<TextMesh>("+0");
+    mesh.setColor(layout::kRisingTextColor);
+    mesh.setFontSize(56);
+    mesh.setSortingOrder(order::kText);
+    text.addComponent<RisingText>();
+    text.setActive(false);
+    return text;
+}
+
+GameObject& buildArrowTemplate(GameObject& world, GameObject& bow, GameObject& risingText) {
+    GameObject& arrow = makeSprite(world, "classicArrow", "Arrow 1", {}, order::kArrow);
+    arrow.addComponent<BoxCollider>(BoxColliderDef{.size = layout::kArrowBox});
+    arrow.addComponent<AudioSource>("target_hit");
+    auto& flight = arrow.addComponent<rotateArrow>();
+    flight.bow = &bow;
+    flight.risingText = &risingText;
+    GameObject& head = makeSprite(arrow, "arrowHead", "sparkle", layout::kArrowTip, order::kArrow,
+                                  Vec2{0.4f, 0.4f});
+    flight.arrowHead = &head;
+    arrow.setActive(false);
+    return arrow;
+}
+
+GameObject& buildBubbleTemplate(GameObject& world) {
+    GameObject& bubble = makeSprite(world, "bubble", "bubble", {}, order::kBubble);
+    bubble.setTag("bubble");
+    bubble.addComponent<BoxCollider>(
+        BoxColliderDef{.size = layout::kBubbleBox, .isTrigger = true, .enabled = false});
+    bubble.addComponent<Rigidbody>(RigidbodyDef{
+        .useGravity = false,
+        .constraints =
+            RigidbodyConstraints::kFreezePositionZ | RigidbodyConstraints::kFreezeRotation});
+    bubble.addComponent<ConstantForce>(Vec3{}, false);
+    bubble.addComponent<BubbleCollision_Detector>();
+    auto& pop = bubble.addComponent<Animator>();
+    pop.addClip({.name = "pop",
+                 .frames = {"bubble_pop_1", "bubble_pop_2", "bubble_pop_3", "bubble_pop_4"},
+                 .frameRate = layout::kPopFrameRate});
+    pop.setEnabled(false);
+    GameObject& cargo = makeSprite(bubble, "cargo", "candy (1)", {}, order::kCargo);
+    cargo.transform().setLocalScale({layout::kCargoScale, layout::kCargoScale, 1});
+    bubble.setActive(false);
+    return bubble;
+}
+
+// The string's look is a material asset of the scene, which the bow loads by its path.
+void defineStringMaterial() {
+    Materials::get(bowAndArrow::kStringMaterial)->color = layout::kStringColor;
+}
+
+bowAndArrow& buildBow(GameObject& world) {
+    defineStringMaterial();
+    GameObject& bow =
+        makeSprite(world, "bow", "Bow 1", layout::kBowPlace, order::kBow, layout::kBowSize);
+    bow.addComponent<AudioSource>();
+    GameObject& string = world.scene().create("bowString", &bow);
+    auto& classic = bow.addComponent<bowAndArrow>();
+    classic.bowString = &string;
+    return classic;
+}
+
+void buildSpawner(GameObject& world, bowAndArrow& classic) {
+    GameObject& holder = world.scene().create("bubbleSpawner", &world);
+    auto& spawner = holder.addComponent<ClassicBubbleSpawner>();
+    spawner.bubble = &buildBubbleTemplate(world);
+    spawner.Instantiate_Bubbles = classic.Instantiate_Bubbles;
+    holder.setActive(false);
+    classic.bubble_spawner = &holder;
+}
+
+}  // namespace
+
+void buildClassicScene(Scene& scene) {
+    GameObject& world = scene.create("classicWorld");
+    buildScenery(world);
+    buildBounds(world);
+    buildCamera(world);
+    bowAndArrow& classic = buildBow(world);
+    classic.gameManager = &scene.create("gameManager", &world);
+    classic.target = &buildTarget(world);
+    classic.startMarker = &scene.create("startMarker", &world);
+    classic.risingText = &buildRisingText(world);
+    classic.arrowTemplate = &buildArrowTemplate(world, classic.gameObject(), *classic.risingText);
+    classic.Instantiate_Bubbles = &scene.create("Instantiate_Bubbles", &world);
+    classic.Poped_bubble = &scene.create("Poped_Bubble", &world);
+    classic.Port_Coin = &scene.create("Port_Coin", &world);
+    classic.Port_PowerUp = &scene.create("Port_PowerUp", &world);
+    buildSpawner(world, classic);
+    buildClassicScreens(scene, classic);
+}
+
+}  // namespace qp::scene
