@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Renders the screenshots in docs/screenshots with scripted headless runs of the game.
+# Usage: tools/screenshots/take.sh [path to the quiverpop binary]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+game="${1:-$root/build/quiverpop}"
+out="$root/docs/screenshots"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+for name in menus round; do
+  { cat "$here/progress.txt"; sed "s|OUT|$out|g" "$here/$name.txt"; } > "$work/$name.txt"
+  "$game" --headless --seed 3 --data-dir "$work/data-$name" --script "$work/$name.txt"
+done
+echo "screenshots written to $out"
