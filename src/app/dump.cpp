@@ -7,6 +7,7 @@
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
+#include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/ui_button.hpp"
@@ -20,6 +21,8 @@ namespace qp::app {
 using nlohmann::json;
 
 namespace {
+
+constexpr float kResting = 0.01f;  // units per second below which an arrow is not flying
 
 json optionalText(const std::optional<std::string>& s) { return s ? json(*s) : json(nullptr); }
 
@@ -100,6 +103,24 @@ json store(Engine& engine) {
     return out;
 }
 
+// What moves in the round: every arrow (nocked on the bow or flying) and the bubbles.
+json world(Engine& engine) {
+    json arrows = json::array();
+    int bubbles = 0;
+    engine.scene().forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (o.name() == "arrow") {
+            const Vec3 p = o.transform().position();
+            const auto* body = o.getComponent<Rigidbody>();
+            const Vec3 v = body ? body->velocity() : Vec3{};
+            arrows.push_back({{"x", p.x}, {"y", p.y}, {"vx", v.x}, {"vy", v.y},
+                              {"flying", v.length() > kResting}});
+        }
+        if (o.compareTag("bubble") && o.parent() && o.parent()->name() == "Instantiate_Bubbles") ++bubbles;
+    });
+    return {{"arrows", arrows}, {"bubbles", bubbles}};
+}
+
 }  // namespace
 
 json dumpState(Engine& engine) {
@@ -107,6 +128,7 @@ json dumpState(Engine& engine) {
     out["panels"] = {{"Challenge_EndPanel", panel(engine.scene(), "Challenge_EndPanel")},
                      {"GamePlay_PausePanel", panel(engine.scene(), "GamePlay_PausePanel")}};
     out["state"] = sharedState();
+    out["world"] = world(engine);
     out["store"] = store(engine);
     out["interstitials"] = engine.ads().interstitialRequests();
     out["opened"] = engine.device().openedUris();
