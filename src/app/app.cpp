@@ -8,9 +8,11 @@
 #include "app/data_paths.hpp"
 #include "app/game_session.hpp"
 #include "app/options.hpp"
+#include "app/player_settings.hpp"
 #include "app/quit_timer.hpp"
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
+#include "app/window_state.hpp"
 #include "platform/audio_system.hpp"
 #include "platform/device.hpp"
 #include "platform/log.hpp"
@@ -66,15 +68,24 @@ void keepRunning(const Options& options, GameSession& session) {
 }
 
 int runWindow(const Options& options, GameSession& session) {
-    auto window = SdlWindow::open({.fullscreen = options.fullscreen.value_or(false)});
+    const DataPaths paths = dataPaths(options.dataDir);
+    PlayerSettings settings = loadPlayerSettings(paths.settingsFile());
+    const WindowState state = loadWindowState(paths.windowStateFile());
+    auto window = SdlWindow::open({.appId = kDesktopId,
+                                   .fullscreen = options.fullscreen.value_or(settings.fullscreen),
+                                   .size = {state.width, state.height}});
     if (!window)
         return fail("no display is available to open a window; try --headless --autoplay");
     Engine& engine = session.engine();
-    engine.audio().setBackend(openSdlAudio(engine.clock()));
+    engine.audio().setBackend(withVolume(openSdlAudio(engine.clock()), settings.volume));
     engine.device().setUriMode(UriMode::Launch);
     session.start();
     keepRunning(options, session);
     window->run(engine);
+    settings.fullscreen = window->fullscreen();
+    savePlayerSettings(paths.settingsFile(), settings);
+    const WindowSize size = window->windowedSize();
+    saveWindowState(paths.windowStateFile(), {size.width, size.height});
     return 0;
 }
 
@@ -87,7 +98,8 @@ int run(int argc, char** argv) {
         return exit->code;
     }
     const Options& options = std::get<Options>(parsed);
-    log::configure(options.verbose);
+    log::configure(options.verbose,
+                   options.headless ? std::filesystem::path{} : dataPaths(options.dataDir).logFile());
     GameSession session({.assets = assetsFolder(options.assets),
                          .dataDir = progressFolder(options.dataDir),
                          .seed = options.seed});

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/classic_autoplay.hpp"
 #include "app/game_session.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -71,7 +72,6 @@ std::string AutoplayPlayer::enterRound() {
         if (std::string e = press("Time_GameMode"); !e.empty()) return e;
         return press("ForTime" + std::to_string(options_.challenge));
     }
-    if (options_.mode == AutoplayMode::Classic) return "the classic round has no autoplay yet";
     if (std::string e = press("Candy_GameMode"); !e.empty()) return e;
     if (options_.level > 15)
         if (std::string e = press("LevelSelection_right_btn"); !e.empty()) return e;
@@ -201,8 +201,16 @@ json AutoplayPlayer::roundReport(double simSeconds, double wallMs) const {
     return out;
 }
 
+std::string AutoplayPlayer::playClassic(const std::function<void(const json&)>& onRound) {
+    input_.runFor(1.5);
+    const ClassicAutoplayReport report = playClassicRounds(engine_, input_, options_.rounds);
+    for (const json& round : report.rounds) onRound(round);
+    return report.error;
+}
+
 std::string AutoplayPlayer::play(const std::function<void(const json&)>& onRound) {
     session_.start();
+    if (options_.mode == AutoplayMode::Classic) return playClassic(onRound);
     resultPanel_ = findAnywhere(engine_.scene(), "Challenge_EndPanel");
     if (std::string e = enterRound(); !e.empty()) return e;
     for (int round = 1; round <= options_.rounds; ++round) {

@@ -38,6 +38,7 @@ private:
         Vec2 pixel;
         Ref<GameObject> bubble;
     };
+    std::string playClassic(const std::function<void(const nlohmann::json&)>& onRound);
     std::string enterRound();
     std::string press(const std::string& name);
     bool roundOver() const;

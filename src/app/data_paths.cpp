@@ -1,42 +1,102 @@
 #include "app/data_paths.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+
+#include "platform/log.hpp"
 
 namespace qp::app {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::filesystem::path absoluteEnv(const char* name) {
-    const char* value = std::getenv(name);
+constexpr const char* kFolderName = "quiverpop";
+
+fs::path absoluteVariable(const EnvironmentLookup& environment, const char* name) {
+    const char* value = environment(name);
     if (!value || !*value) return {};
-    std::filesystem::path p(value);
-    // Relative base directories are to be ignored.
-    return p.is_absolute() ? p : std::filesystem::path{};
+    fs::path p(value);
+    // A relative base directory is invalid and ignored, as if it were not set.
+    return p.is_absolute() ? p : fs::path{};
 }
 
-std::filesystem::path executableFolder() {
+fs::path baseFolder(const EnvironmentLookup& environment, const char* variable,
+                    const fs::path& underHome) {
+    if (auto xdg = absoluteVariable(environment, variable); !xdg.empty()) return xdg / kFolderName;
+    if (auto home = absoluteVariable(environment, "HOME"); !home.empty())
+        return home / underHome / kFolderName;
+    return fs::current_path() / "quiverpop-data";
+}
+
+fs::path executableFolder() {
     std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path{} : self.parent_path();
+    const auto self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : self.parent_path();
+}
+
+// The contents reach the disk before the rename, so that a power cut cannot leave the
+// renamed file empty.
+bool writeDurably(const fs::path& file, std::string_view contents) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    bool written = std::fwrite(contents.data(), 1, contents.size(), out) == contents.size();
+    written = std::fflush(out) == 0 && written;
+    written = ::fsync(fileno(out)) == 0 && written;
+    return std::fclose(out) == 0 && written;
 }
 
 }  // namespace
 
-std::filesystem::path progressFolder(const std::filesystem::path& fromCommandLine) {
-    if (!fromCommandLine.empty()) return fromCommandLine;
-    if (auto xdg = absoluteEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / "quiverpop";
-    if (auto home = absoluteEnv("HOME"); !home.empty())
-        return home / ".local" / "share" / "quiverpop";
-    return std::filesystem::current_path() / "quiverpop-data";
+const char* processEnvironment(const char* name) {
+    return std::getenv(name);
 }
 
-std::filesystem::path assetsFolder(const std::filesystem::path& fromCommandLine) {
+DataPaths dataPaths(const fs::path& fromCommandLine, const EnvironmentLookup& environment) {
+    if (!fromCommandLine.empty()) return {fromCommandLine, fromCommandLine, fromCommandLine};
+    return {baseFolder(environment, "XDG_DATA_HOME", fs::path(".local") / "share"),
+            baseFolder(environment, "XDG_CONFIG_HOME", ".config"),
+            baseFolder(environment, "XDG_STATE_HOME", fs::path(".local") / "state")};
+}
+
+fs::path progressFolder(const fs::path& fromCommandLine) {
+    return dataPaths(fromCommandLine).progress;
+}
+
+fs::path assetsFolder(const fs::path& fromCommandLine) {
     if (!fromCommandLine.empty()) return fromCommandLine;
     std::error_code ec;
-    const auto installed = executableFolder() / ".." / "share" / "quiverpop";
-    if (std::filesystem::is_directory(installed / "sprites", ec)) return installed;
+    const auto installed = (executableFolder() / ".." / "share" / kFolderName).lexically_normal();
+    if (fs::is_directory(installed / "sprites", ec)) {
+        log::debug("assets from the installed folder {}", installed.string());
+        return installed;
+    }
+    log::debug("assets from the source tree {}", QP_SOURCE_ASSETS);
     return QP_SOURCE_ASSETS;
+}
+
+bool writeFileAtomically(const fs::path& file, std::string_view contents) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    fs::path temporary = file;
+    temporary += ".tmp";
+    if (!writeDurably(temporary, contents)) {
+        log::warn("cannot write {}: {}", temporary.string(), std::strerror(errno));
+        fs::remove(temporary, ec);
+        return false;
+    }
+    fs::rename(temporary, file, ec);
+    if (ec) {
+        log::warn("cannot replace {}: {}", file.string(), ec.message());
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qp::app

@@ -10,6 +10,7 @@
 #include "platform/log.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_system.hpp"
+#include "scene/classic_scene.hpp"
 #include "scene/main_scene.hpp"
 #include "state/level_file.hpp"
 #include "state/prefs_manager.hpp"
@@ -42,6 +43,7 @@ GameSession::GameSession(const SessionConfig& config)
     checkResources();
     wireServices();
     engine_->registerScene(scene::kMainScene, scene::buildMainScene);
+    engine_->registerScene(scene::kClassicScene, scene::buildClassicScene);
 }
 
 GameSession::~GameSession() {

@@ -41,7 +41,8 @@ constexpr Vec3 kTargetStart{2.5f, -0.5f, 0};
 // The target strikes arrows on a thin upright line through its centre, where the drawn rings
 // meet it at the heights they score.
 constexpr float kTargetDepth = 0.2f;
-constexpr Vec3 kArrowBox{1.5f, 0.24f, 1};
+// Thin, so that the point where it strikes is on the shaft the player sees.
+constexpr Vec3 kArrowBox{1.5f, 0.06f, 1};
 constexpr Vec3 kArrowTip{0.78f, 0, 0};
 constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};
 constexpr float kCargoScale = 0.75f;
@@ -59,7 +60,7 @@ constexpr float kBackdropDepth = 10;
 constexpr float kHillsY = -4.4f;
 constexpr float kHillsWidth = 10.24f;
 constexpr Vec2 kSkySize{32, 16};
-constexpr Color kRisingTextColor{1, 0.85f, 0.2f, 1};
+constexpr Color kRisingTextColor{0.93f, 0.2f, 0.55f, 1};
 constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
 }  // namespace layout
 
@@ -124,7 +125,8 @@ void buildScenery(GameObject& world) {
 
 void buildBounds(GameObject& world) {
     const float span = 2 * layout::kHalfWidth;
-    GameObject& ground = makeBox(world, "ground", {0, layout::kGroundY, 0}, {span, 0.64f, 1}, false);
+    GameObject& ground =
+        makeBox(world, "ground", {0, layout::kGroundY, 0}, {span, 0.64f, 1}, false);
     ground.addComponent<CollisionScript_Drop>();
     for (float x = -layout::kHalfWidth; x <= layout::kHalfWidth; x += layout::kGroundTile)
         makeSprite(ground, "ground", "ground", {x, 0, 0}, order::kGround);
@@ -152,8 +154,8 @@ void buildCamera(GameObject& world) {
 GameObject& buildTarget(GameObject& world) {
     const TargetRing& outer = kTargetRings.back();
     const float height = outer.below - outer.above;
-    GameObject& target = makeBox(world, "target", layout::kTargetStart,
-                                 {layout::kTargetDepth, height, 1}, false);
+    GameObject& target =
+        makeBox(world, "target", layout::kTargetStart, {layout::kTargetDepth, height, 1}, false);
     for (std::size_t i = kTargetRings.size(); i-- > 0;) {
         const TargetRing& ring = kTargetRings[i];
         const float radius = (ring.below - ring.above) / 2;

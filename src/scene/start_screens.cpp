@@ -1,3 +1,4 @@
+#include "classic/scene_link.hpp"
 #include "flow/mute_indicator.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/scene.hpp"
@@ -5,6 +6,7 @@
 #include "platform/ui_text.hpp"
 #include "scene/main_scene.hpp"
 #include "scene/theme.hpp"
+#include "scene/classic_scene.hpp"
 #include "scene/screen_parts.hpp"
 #include "scene/ui_builder.hpp"
 
@@ -36,6 +38,10 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
     GameObject& play = makeButton(canvas, "play", "button_pill", {{0, -20}, {300, 100}});
     makeCaption(play, "Play", {0, 4}, {260, 80}, 48);
     onClick(play, flow.gameObject(), "tap_MainMenu_UI");
+    GameObject& classic = makeButton(canvas, "classicbtn", "button_pill", {{0, -108}, {240, 66}});
+    makeCaption(classic, "Classic", {0, 3}, {210, 48}, theme::kButtonTextSize);
+    classic.addComponent<SceneLink>().sceneName = kClassicScene;
+    onClick(classic, classic, "open");
 
     makeImage(canvas, "sound_off_look", "button_sound_off", {{-150, -190}, kRoundButton})
         .addComponent<MuteIndicator>();

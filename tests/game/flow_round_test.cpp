@@ -1,7 +1,12 @@
 #include <cmath>
 #include <string>
 
+#include "archery/arrow_controller.hpp"
+#include "archery/bow_string_power.hpp"
+#include "archery/target_hitter.hpp"
+#include "flow/ts_ads_manager.hpp"
 #include "flow/ui_manager.hpp"
+#include "platform/device.hpp"
 #include "platform/ads.hpp"
 #include "platform/engine.hpp"
 #include "platform/settings_store.hpp"
@@ -181,6 +186,50 @@ TEST_F(FlowRoundTest, SettingsMenuSlidesItsChildrenAndTogglesTheirButtons) {
     for (int i = 0; i < menu.childCount(); ++i)
         EXPECT_FLOAT_EQ(menu.child(i)->transform().localPosition().y, before[i]) << i;
     EXPECT_FALSE(flow().checksetting_btn);
+}
+
+}  // namespace
+}  // namespace qp
+
+namespace qp {
+namespace {
+
+class FlowStoreVisitTest : public test::SessionTest {};
+
+TEST_F(FlowStoreVisitTest, OpeningAndClosingTheStoreLeavesTheRoundPaused) {
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime60\nwait 2\npress storebtn\n");
+    EXPECT_TRUE(UI_ManagerFields::gamepause_status);
+    EXPECT_TRUE(object("game_archeryStoreCanvas").activeSelf());
+    EXPECT_FALSE(object("game_playCanvas").activeSelf());
+    then("wait 1\npress closestorebtn\n");
+    EXPECT_TRUE(UI_ManagerFields::gamepause_status);
+    EXPECT_TRUE(object("game_playCanvas").activeSelf());
+    EXPECT_TRUE(object("gamePlay_MainObjects").activeSelf());
+    EXPECT_FALSE(object("game_archeryStoreCanvas").activeSelf());
+}
+
+TEST_F(FlowStoreVisitTest, TheNextRoundEquipsTheBowAndArrowInUse) {
+    play("store-float TotalCoinCount_KeyInitializeValues 1\n"
+         "store-string LastSelectedItem_Keybows store_bowbtn3\n"
+         "store-string LastSelectedItem_Keyarrows store_arrowbtn4\n"
+         "store-int Purachased_Keystore_bowbtn3 1\nstore-int Purachased_Keystore_arrowbtn4 1\n"
+         "wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 2.5\n");
+    auto* controller = object("gameManager").getComponent<ArrowController>();
+    ASSERT_TRUE(controller->bow);
+    EXPECT_EQ(controller->bow.get(), controller->Bows_Bundles->child(2));
+    EXPECT_FLOAT_EQ(controller->bow->getComponent<BowStringPower>()->string_power, 5);
+    ASSERT_TRUE(controller->arrow);
+    EXPECT_EQ(controller->arrowTemplate.get(), controller->Arrows_Bundles->child(3));
+    EXPECT_EQ(controller->arrow->getComponent<TargetHitter>()->arrow_power_consumption, 4);
+}
+
+TEST_F(FlowStoreVisitTest, MenuLinksOpenTheConfiguredAddresses) {
+    play("wait 1.5\npress ratebtn\npress morebtn\n");
+    const std::vector<std::string>& opened = engine().device().openedUris();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], TsAdsManager::detailsPagePrefix + engine().device().applicationId());
+    EXPECT_EQ(opened[1], TsAdsManager::moreGamesUri);
+    EXPECT_EQ(engine().ads().interstitialRequests(), 0) << "links ask for no advertisement";
 }
 
 }  // namespace

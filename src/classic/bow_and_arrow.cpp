@@ -1,0 +1,289 @@
+#include "classic/bow_and_arrow.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "archery/cam_movement.hpp"
+#include "classic/classic_bubble_spawner.hpp"
+#include "classic/target_rings.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/input.hpp"
+#include "platform/line_renderer.hpp"
+#include "platform/log.hpp"
+#include "platform/material.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/random.hpp"
+#include "platform/rigidbody.hpp"
+#include "platform/scene.hpp"
+#include "platform/settings_store.hpp"
+#include "platform/text_mesh.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_system.hpp"
+#include "platform/ui_text.hpp"
+
+namespace qp {
+
+namespace {
+
+constexpr const char* kDrawClip = "draw";
+constexpr const char* kReleaseClip = "release";
+constexpr const char* kSwooshClip = "swoosh";
+constexpr const char* kBonusText = "Bonus arrow";
+
+std::string nameOf(const GameObject* obj) {
+    return obj ? obj->name() : std::string("(nothing)");
+}
+
+}  // namespace
+
+void bowAndArrow::awake() {
+    instance = this;
+}
+
+void bowAndArrow::start() {
+    setCanvas(menuCanvas, true);
+    setCanvas(instructionsCanvas, false);
+    setCanvas(highscoreCanvas, false);
+    setCanvas(gameOverCanvas, false);
+    setCanvas(CanvasArcheryStore, false);
+    initScore();
+    if (bowString) {
+        auto& line = bowString->addComponent<LineRenderer>();
+        line.setPositionCount(3);
+        line.setWidth(kStringWidth, kStringWidth);
+        line.setUseWorldSpace(false);
+        line.setSortingOrder(kStringSortingOrder);
+        if (auto material = Materials::load(kStringMaterial)) line.setSharedMaterial(material);
+        bowStringLinerenderer = &line;
+        bowStringPosition = {kStringTop, kStringRest, kStringBottom};
+        for (int i = 0; i < 3; ++i)
+            line.setPosition(i, bowStringPosition[static_cast<std::size_t>(i)]);
+    } else {
+        log::warn("the classic bow has no string object; it is drawn without one");
+    }
+    arrowStartX = kArrowStartX;
+    arrows = kQuiver - 1;
+    score = 0;
+    stringPullout = stringRestPosition;
+    no_coins = 0;
+    gamepause_status = false;
+}
+
+void bowAndArrow::initScore() {
+    SettingsStore& store = engine().settings();
+    if (!store.hasKey(kHighScoreKey)) store.setInt(kHighScoreKey, 0);
+}
+
+int bowAndArrow::storedHighScore() const {
+    return engine().settings().getInt(kHighScoreKey);
+}
+
+void bowAndArrow::update() {
+    const Input& input = engine().input();
+    if (gameState == GameStates::game) {
+        playingFrame();
+    } else if (gameState == GameStates::menu && input.backPressed()) {
+        engine().requestQuit();
+    }
+    playingLastFrame_ = gameState == GameStates::game;
+}
+
+void bowAndArrow::playingFrame() {
+    const Input& input = engine().input();
+    showArrows();
+    notePress();
+    if (input.backPressed()) showMenu();
+    if (input.pointerHeld() && pressInWorld_) {
+        if (!stringPullSoundPlayed) {
+            playClip(kDrawClip);
+            stringPullSoundPlayed = true;
+        }
+        prepareArrow();
+    }
+    if (input.pointerReleased() && arrowPrepared) {
+        if (!stringReleaseSoundPlayed) {
+            playClip(kReleaseClip);
+            stringReleaseSoundPlayed = true;
+        }
+        if (!arrowSwooshSoundPlayed) {
+            playClip(kSwooshClip);
+            arrowSwooshSoundPlayed = true;
+        }
+        shootArrow();
+    }
+    drawBowString();
+}
+
+void bowAndArrow::notePress() {
+    for (const PointerEdge& edge : engine().input().pointerEdges())
+        if (edge.kind == PointerEdge::Kind::Down)
+            pressInWorld_ = playingLastFrame_ && !engine().ui().hitAt(edge.position).onUi;
+}
+
+void bowAndArrow::showArrows() {
+    if (arrowText) arrowText->setText(": " + std::to_string(arrows));
+}
+
+void bowAndArrow::prepareArrow() {
+    Camera* camera = mainCamera();
+    const Vec2 pointer = engine().input().pointerPosition();
+    bool hit = false;
+    if (camera) {
+        mouseRay1 = camera->screenPointToRay({pointer.x, pointer.y, 0});
+        hit = engine().physics().raycast(mouseRay1, kRayLength, rayHit, kAllLayers, true);
+    }
+    if (hit && !arrowShot) {
+        posX = rayHit.point.x;
+        posY = rayHit.point.y;
+        const Vec3 from = transform().position();
+        const float dx = from.x - posX;
+        const float dy = from.y - posY;
+        transform().setEulerAngles({0, 0, std::atan2(dy, dx) * kRadToDeg});
+        length = std::clamp(std::sqrt(dx * dx + dy * dy) / kFullDrawDistance, 0.0f, 1.0f);
+        stringPullout = {kStringRest.x - length, kStringRest.y, kStringRest.z};
+        if (arrow) {
+            Vec3 local = arrow->transform().localPosition();
+            local.x = arrowStartX - length;
+            arrow->transform().setLocalPosition(local);
+        }
+    }
+    arrowPrepared = true;
+}
+
+void bowAndArrow::shootArrow() {
+    if (arrow && !arrow->getComponent<Rigidbody>()) {
+        arrowShot = true;
+        auto& body = arrow->addComponent<Rigidbody>();
+        body.setConstraints(kFlightConstraints);
+        arrow->setParent(gameManager.get());
+        body.addForce(transform().rotation().rotate({kFullDrawSpeed * length, 0, 0}),
+                      ForceMode::VelocityChange);
+    }
+    arrowPrepared = false;
+    stringPullout = stringRestPosition;
+    if (camMovement* follow = cameraMovement()) {
+        follow->resetCamera();
+        follow->setArrow(arrow.get());
+    }
+}
+
+void bowAndArrow::drawBowString() {
+    auto* line = bowString ? bowString->getComponent<LineRenderer>() : nullptr;
+    if (!line || line->positionCount() != 3) return;
+    line->setPosition(0, kStringTop);
+    line->setPosition(1, stringPullout);
+    line->setPosition(2, kStringBottom);
+}
+
+void bowAndArrow::createArrow(bool hitTarget, GameObject* obj) {
+    log::info("classic arrow ended on \"{}\" ({}); {} left in the quiver", nameOf(obj),
+              hitTarget ? "a target hit" : "no target hit", arrows);
+    if (camMovement* follow = cameraMovement()) follow->resetCamera();
+    stringPullSoundPlayed = stringReleaseSoundPlayed = arrowSwooshSoundPlayed = false;
+    if (arrows < 1) {
+        endRound();
+        return;
+    }
+    if (hitTarget) moveTarget();
+    nockArrow();
+    arrowShot = false;
+    arrowPrepared = false;
+    arrows -= 1;
+}
+
+void bowAndArrow::endRound() {
+    gameState = GameStates::over;
+    BubbleSpawnerFields::bubbleinstantiate_check = false;
+    setCanvas(gameOverCanvas, true);
+    if (endscoreText)
+        endscoreText->setText("You shot all the arrows and scored " + std::to_string(score) +
+                              " points.");
+}
+
+void bowAndArrow::moveTarget() {
+    if (!target) {
+        log::warn("the classic round has no target to move");
+        return;
+    }
+    Random& random = engine().random();
+    const float x = random.range(kTargetMinX, kTargetMaxX);
+    const float y = random.range(kTargetMinY, kTargetMaxY);
+    const float z = target->transform().position().z;
+    target->transform().setPosition({x, y, z});
+}
+
+void bowAndArrow::nockArrow() {
+    transform().setLocalRotation({});
+    if (!arrowTemplate) {
+        log::warn("the classic bow has no arrow template; no arrow is nocked");
+        return;
+    }
+    // An arrow still nocked is one a round left unshot when it was given up.
+    if (arrow && arrow->parent() == &gameObject()) gameObject().scene().destroy(*arrow);
+    GameObject& made = gameObject().scene().instantiate(*arrowTemplate);
+    made.setActive(true);
+    made.setName("arrow");
+    made.transform().setPosition({});
+    made.transform().setRotation({});
+    made.transform().setLocalScale(transform().localScale());
+    made.transform().setPosition(transform().position() + Vec3{kArrowStartX, 0, 0});
+    made.transform().setLocalRotation(transform().localRotation());
+    made.setParent(&gameObject());
+    arrow = made;
+}
+
+void bowAndArrow::setPoints(int points) {
+    score += points;
+    log::info("classic target hit for {} points; score {}", points, score);
+    if (points != kBullseyePoints) {
+        setFill(lolu, -kMeterStep);
+        return;
+    }
+    setFill(lolu, kMeterStep);
+    arrows += 1;
+    if (!risingText) return;
+    GameObject& text = gameObject().scene().instantiate(*risingText);
+    text.setActive(true);
+    text.transform().setPosition(transform().position());
+    text.setName("rt1");
+    if (auto* mesh = text.getComponent<TextMesh>()) mesh->setText(kBonusText);
+}
+
+void bowAndArrow::arrowUiChange() {
+    setFill(lolu, -kMissMeterStep);
+}
+
+Routine bowAndArrow::Game_Timer() {
+    while (timebar && timebar->fillAmount() > 0) {
+        timebar->setFillAmount(timebar->fillAmount() - kTimeStep);
+        co_await waitSeconds(1);
+    }
+}
+
+void bowAndArrow::setFill(Ref<UiImage>& image, float change) {
+    if (image) image->setFillAmount(image->fillAmount() + change);
+}
+
+void bowAndArrow::playClip(const char* clip) {
+    if (auto* source = gameObject().getComponent<AudioSource>()) {
+        source->playOneShot(clip);
+    } else {
+        log::warn("the classic bow has no audio source for \"{}\"", clip);
+    }
+}
+
+Camera* bowAndArrow::mainCamera() {
+    if (!camera_ || !camera_->gameObject().activeInHierarchy())
+        camera_ = Camera::main(gameObject().scene());
+    return camera_.get();
+}
+
+camMovement* bowAndArrow::cameraMovement() {
+    Camera* camera = mainCamera();
+    return camera ? camera->gameObject().getComponent<camMovement>() : nullptr;
+}
+
+}  // namespace qp

@@ -1,0 +1,221 @@
+// What a classic arrow's pop yields: candies score, coin packages pay the round's coins, and a
+// caught power-up works for a while under Port_PowerUp, the oldest going first.
+#include "classic/bow_and_arrow.hpp"
+#include "effects/fast_rotate.hpp"
+#include "effects/rotation.hpp"
+#include "platform/animator.hpp"
+#include "platform/box_collider.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/random.hpp"
+#include "platform/rigidbody.hpp"
+#include "platform/scene.hpp"
+#include "platform/tween_service.hpp"
+#include "platform/ui_image.hpp"
+#include "state/prefs_manager.hpp"
+
+namespace qp {
+
+namespace {
+
+constexpr float kDropDepth = -8;
+constexpr int kScorePerCandy = 5;
+constexpr int kCoinsPerPackage = 3;
+constexpr Vec3 kCoinCounter{1.45f, 4.45f, 0};
+constexpr float kCoinFlight = 5;
+// Position z and all rotations held: a candy falls straight, its spin is only drawn.
+constexpr int kCandyConstraints = 120;
+constexpr int kPowerUpConstraints = 56;
+
+constexpr const char* kBomb = "power_up (1)";
+constexpr const char* kSword = "power_up (2)";
+constexpr const char* kBlade = "power_up (3)";
+constexpr const char* kSlowDown = "power_up (4)";
+constexpr float kBombLife = 3;
+constexpr float kSecondsPerLevel = 2;
+constexpr float kSlowDownLife = 8;
+constexpr float kSlowDownRepeat = 5;
+constexpr float kRoamRepeat = 0.5f;
+constexpr float kRoamTime = 1;
+constexpr float kRoamMinX = -2, kRoamMaxX = 6;
+constexpr float kRoamMinY = -3.25f, kRoamMaxY = 3;
+constexpr Vec3 kSlowDownPlace{-6, 2, 0};
+
+struct BombSize {
+    int level;
+    float scale;
+};
+constexpr BombSize kBombSizes[] = {{2, 1.8f}, {3, 2.1f}, {4, 2.3f}};
+
+bool is(const Ref<GameObject>& item, const char* name) {
+    return item && item->name() == name;
+}
+
+void spinTo180(Engine& engine, GameObject& item, float seconds) {
+    engine.tweens().start(item, {.kind = TweenKind::Rotate,
+                                 .to = {0, 0, 180},
+                                 .axes = Axes::Z,
+                                 .time = seconds,
+                                 .ease = Ease::Linear,
+                                 .loop = LoopType::PingPong});
+}
+
+void enableAnimator(GameObject& object) {
+    if (auto* animator = object.getComponent<Animator>(); animator && !animator->enabled())
+        animator->setEnabled(true);
+}
+
+}  // namespace
+
+void bowAndArrow::Poped_DroppedCandy(GameObject* bubblepackage) {
+    if (!bubblepackage) return;
+    bubblepackage->setTag("Poped_PowerUpBubble");
+    enableAnimator(*bubblepackage);
+    GameObject* cargo = bubblepackage->childCount() > 0 ? bubblepackage->child(0) : nullptr;
+    if (!cargo) {
+        log::warn("the popped bubble \"{}\" carries nothing", bubblepackage->name());
+        return;
+    }
+    if (cargo->compareTag("candies")) dropCandy(*cargo);
+    if (cargo->compareTag("coins")) sendCoins(*cargo);
+    if (cargo->compareTag("power_up")) catchPowerUp(*cargo);
+}
+
+void bowAndArrow::dropCandy(GameObject& cargo) {
+    cargo.setTag("Droped");
+    const Vec3 at = cargo.transform().position();
+    cargo.transform().setPosition({at.x, at.y, kDropDepth});
+    cargo.setParent(Poped_bubble.get());
+    auto& box = cargo.addComponent<BoxCollider>();
+    cargo.addComponent<Rigidbody>().setConstraints(kCandyConstraints);
+    cargo.addComponent<FastRotate>();
+    // A falling candy would otherwise come to rest on the target's top for good.
+    if (auto* targetBox = target ? target->getComponent<BoxCollider>() : nullptr)
+        engine().physics().ignoreCollision(box, *targetBox);
+    score += kScorePerCandy;
+    refreshLabel(scoreText, score);
+}
+
+void bowAndArrow::sendCoins(GameObject& cargo) {
+    const Vec3 at = cargo.transform().position();
+    cargo.transform().setPosition({at.x, at.y, kDropDepth});
+    cargo.setParent(Port_Coin.get());
+    // A trigger, so that the package on its way to the counter never turns an arrow aside; it
+    // is gone once it has reached the counter instead of piling up there.
+    cargo.addComponent<BoxCollider>(BoxColliderDef{.isTrigger = true});
+    cargo.addComponent<FastRotate>();
+    engine().tweens().start(cargo, {.kind = TweenKind::Move,
+                                    .to = kCoinCounter,
+                                    .axes = Axes::XY,
+                                    .time = kCoinFlight,
+                                    .ease = Ease::Spring});
+    gameObject().scene().destroy(cargo, kCoinFlight);
+    no_coins += kCoinsPerPackage;
+    refreshLabel(coinText, no_coins);
+}
+
+void bowAndArrow::catchPowerUp(GameObject& cargo) {
+    cargo.setParent(Port_PowerUp.get());
+    cargo.addComponent<BoxCollider>(BoxColliderDef{.isTrigger = true});
+    cargo.addComponent<Rigidbody>(
+        RigidbodyDef{.useGravity = false, .constraints = kPowerUpConstraints});
+    log::info("classic power-up \"{}\" caught", cargo.name());
+    const std::string& kind = cargo.name();
+    if (kind == kBomb) {
+        cargo.addComponent<FastRotate>();
+        enableAnimator(cargo);
+        const int level = PrefsManager::GetPowerUp_Key("Bomb_PowerUp");
+        for (const BombSize& size : kBombSizes)
+            if (size.level == level) cargo.transform().setLocalScale({size.scale, size.scale, 0});
+        startRoutine(Stop_PowerUp(&cargo, kBombLife));
+    } else if (kind == kSword) {
+        spinTo180(engine(), cargo, 0.1f);
+        startRoutine(start_PowerUp(&cargo));
+        const auto level = static_cast<float>(PrefsManager::GetPowerUp_Key("Sword_PowerUp"));
+        startRoutine(Stop_PowerUp(&cargo, kSecondsPerLevel * level));
+    } else if (kind == kBlade) {
+        startRoutine(start_PowerUp(&cargo));
+        cargo.addComponent<FastRotate>();
+        const auto level = static_cast<float>(PrefsManager::GetPowerUp_Key("Blade_PowerUp"));
+        startRoutine(Stop_PowerUp(&cargo, kSecondsPerLevel * level));
+    } else if (kind == kSlowDown) {
+        engine().tweens().start(cargo, {.kind = TweenKind::Move,
+                                        .to = kSlowDownPlace,
+                                        .axes = Axes::XY,
+                                        .time = 0.1f,
+                                        .ease = Ease::Spring});
+        spinTo180(engine(), cargo, 1);
+        setSlowDownMark(1);
+        GameObject* mark = gameObject().scene().find("slowDown");
+        if (mark && !mark->getComponent<Rotation>()) mark->addComponent<Rotation>();
+        startRoutine(start_PowerUp(&cargo));
+        startRoutine(Stop_PowerUp(&cargo, kSlowDownLife));
+    }
+}
+
+Routine bowAndArrow::start_PowerUp(Ref<GameObject> dropitem) {
+    if (is(dropitem, kSlowDown)) {
+        log::info("classic slow-down weighs the bubbles down");
+        weighBubbles(5, 5, 5);
+        co_await waitSeconds(kSlowDownRepeat);
+        startRoutine(start_PowerUp(dropitem));
+    } else if (is(dropitem, kSword) || is(dropitem, kBlade)) {
+        Random& random = engine().random();
+        const float x = random.range(kRoamMinX, kRoamMaxX);
+        const float y = random.range(kRoamMinY, kRoamMaxY);
+        engine().tweens().start(*dropitem, {.kind = TweenKind::Move,
+                                            .to = {x, y, 0},
+                                            .axes = Axes::XY,
+                                            .time = kRoamTime,
+                                            .ease = Ease::Linear,
+                                            .loop = LoopType::Restart});
+        co_await waitSeconds(kRoamRepeat);
+        startRoutine(start_PowerUp(dropitem));
+    }
+}
+
+Routine bowAndArrow::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {
+    co_await waitSeconds(delaytime);
+    if (is(dropitem, kBomb)) enableAnimator(*dropitem);
+    if (is(dropitem, kSlowDown)) liftSlowDown();
+    // Two stops in one frame take two power-ups: the first is only marked until the frame ends.
+    for (int i = 0; Port_PowerUp && i < Port_PowerUp->childCount(); ++i) {
+        GameObject& oldest = *Port_PowerUp->child(i);
+        if (oldest.destroyed()) continue;
+        gameObject().scene().destroy(oldest);
+        // A slow-down taken before its own stop would find it gone and leave the bubbles
+        // weighed down for good.
+        if (oldest.name() == kSlowDown) liftSlowDown();
+        break;
+    }
+}
+
+void bowAndArrow::liftSlowDown() {
+    setSlowDownMark(0);
+    weighBubbles(1, 0, 0.05f);
+}
+
+void bowAndArrow::weighBubbles(float mass, float drag, float angularDrag) {
+    if (!Instantiate_Bubbles) return;
+    for (int i = 0; i < Instantiate_Bubbles->childCount(); ++i) {
+        auto* body = Instantiate_Bubbles->child(i)->getComponent<Rigidbody>();
+        if (!body) continue;
+        body->setMass(mass);
+        body->setDrag(drag);
+        body->setAngularDrag(angularDrag);
+    }
+}
+
+void bowAndArrow::setSlowDownMark(float alpha) {
+    GameObject* mark = gameObject().scene().find("slowDown");
+    auto* image = mark ? mark->getComponent<UiImage>() : nullptr;
+    if (!image) {
+        log::warn("there is no \"slowDown\" image to light");
+        return;
+    }
+    image->setColor({1, 1, 1, alpha});
+}
+
+}  // namespace qp

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "classic/bow_and_arrow.hpp"
+#include "classic/rising_text.hpp"
+#include "classic/rotate_arrow.hpp"
+#include "classic/target_rings.hpp"
+#include "platform/camera.hpp"
+#include "platform/headless/scripted_input.hpp"
+#include "platform/line_renderer.hpp"
+#include "platform/material.hpp"
+#include "platform/rigidbody.hpp"
+#include "platform/settings_store.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/text_mesh.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_node.hpp"
+#include "platform/ui_system.hpp"
+#include "platform/ui_text.hpp"
+#include "scene/classic_scene.hpp"
+#include "state/prefs_manager.hpp"
+#include "state/shared_state.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace qp {
+namespace {
+
+using State = bowAndArrow::GameStates;
+
+// The classic scene alone on a headless engine, played through scripted input.
+class ClassicTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        resetSharedState();
+        PrefsManager::bind(&engine_.settings());
+        engine_.registerScene(scene::kClassicScene, scene::buildClassicScene);
+        engine_.loadSceneNow(scene::kClassicScene);
+        input_.stepFrames(1);
+    }
+    void TearDown() override { PrefsManager::bind(nullptr); }
+
+    bowAndArrow& classic() { return *bowAndArrow::instance; }
+    GameObject& named(const std::string& name) {
+        GameObject* found = nullptr;
+        scene().forEachObject([&](GameObject& o) {
+            if (!found && o.name() == name) found = &o;
+        });
+        if (!found) throw std::runtime_error("no object named " + name);
+        return *found;
+    }
+    bool shown(const std::string& canvas) { return named(canvas).activeInHierarchy(); }
+    void press(const std::string& control) {
+        const auto buttons = engine_.ui().pressableButtons(control);
+        ASSERT_EQ(buttons.size(), 1u) << control;
+        const Vec2 at = buttons.front()->gameObject().getComponent<UiNode>()->worldRect().centre();
+        input_.tap(input_.nextFrame(), at);
+        input_.stepFrames(2);
+    }
+    Vec2 pixelOf(Vec3 world) {
+        const Vec3 p = Camera::main(scene())->worldToScreen(world);
+        return {p.x, p.y};
+    }
+    Vec3 bowAt() { return classic().transform().position(); }
+    // A press at `pixel`, one frame of drawing, the release.
+    void shoot(Vec2 pixel) {
+        input_.pointerDown(input_.nextFrame(), pixel);
+        input_.pointerUp(input_.nextFrame() + 1);
+        input_.stepFrames(2);
+    }
+    // A release with the pointer on the bow: no pull, the arrow drops to the floor wall.
+    void dropArrow() { shoot(pixelOf(bowAt())); }
+    // Puts the target straight ahead of the bow, its centre `d` below the arrow's line.
+    void targetAhead(float d) {
+        const Vec3 bow = bowAt();
+        classic().target->transform().setPosition({bow.x + 4, bow.y + d, 0});
+        input_.stepFrames(1);
+    }
+    void fullDrawAhead() { shoot(pixelOf(bowAt() - Vec3{3, 0, 0})); }
+    void seconds(double s) { input_.runFor(s); }
+
+    ScriptedInput input_{driver_};
+};
+
+// --- rings -----------------------------------------------------------------------------------
+
+TEST(ClassicRings, ScoreByHeightWithExclusiveBounds) {
+    struct Case {
+        float d;
+        int points;
+    };
+    const Case cases[] = {{0, 50},        {0.34f, 40},      {-0.4f, 50},   {0.4f, 40},
+                          {-0.53f, 40},   {-0.6f, 40},      {0.6095f, 30}, {-0.9f, 30},
+                          {0.95f, 20},    {-1.021649f, 20}, {1.4f, 10},    {-1.46f, 10},
+                          {-1.48691f, 0}, {1.48557f, 0},    {-3, 0},       {2, 0}};
+    for (const Case& c : cases) EXPECT_EQ(ringPoints(c.d), c.points) << "d = " << c.d;
+}
+
+TEST_F(ClassicTest, DrawnRingsSpanTheHeightsTheyScore) {
+    GameObject& target = *classic().target;
+    for (const TargetRing& ring : kTargetRings) {
+        GameObject& disc = *target.findChild("ring" + std::to_string(ring.points));
+        const float radius = disc.getComponent<SpriteRenderer>()->size().y / 3;
+        const float centre = disc.transform().localPosition().y;
+        EXPECT_NEAR(centre + radius, ring.below, 1e-5f) << ring.points;
+        EXPECT_NEAR(centre - radius, ring.above, 1e-5f) << ring.points;
+    }
+}
+
+// --- start-up and the quiver -----------------------------------------------------------------
+
+TEST_F(ClassicTest, StartsOnTheMenuWithTheHighScoreSeeded) {
+    EXPECT_EQ(classic().gameState, State::menu);
+    EXPECT_TRUE(shown("menuCanvas"));
+    EXPECT_FALSE(shown("gameCanvas"));
+    EXPECT_TRUE(engine_.settings().hasKey("Score"));
+    EXPECT_EQ(engine_.settings().getInt("Score"), 0);
+    const LineRenderer& string = *classic().bowStringLinerenderer;
+    ASSERT_TRUE(string.sharedMaterial());
+    EXPECT_EQ(string.sharedMaterial()->name, "Materials/bowStringMaterial");
+    EXPECT_EQ(string.positionCount(), 3);
+}
+
+TEST_F(ClassicTest, PlayNocksTheFirstArrowWithoutShootingIt) {
+    press("startbtn");
+    EXPECT_EQ(classic().gameState, State::game);
+    EXPECT_EQ(classic().arrows, 20);
+    EXPECT_EQ(classic().arrowText->text(), ": 20");
+    ASSERT_TRUE(classic().arrow);
+    EXPECT_EQ(classic().arrow->name(), "arrow");
+    EXPECT_EQ(classic().arrow->parent(), &classic().gameObject());
+    EXPECT_FALSE(classic().arrowShot);
+}
+
+TEST_F(ClassicTest, WithoutBullseyesARoundHasTwentyOneShots) {
+    press("startbtn");
+    int shots = 0;
+    while (classic().gameState == State::game && shots < 30) {
+        EXPECT_EQ(classic().arrowText->text(), ": " + std::to_string(20 - shots));
+        GameObject* nocked = classic().arrow.get();
+        dropArrow();
+        ++shots;
+        for (int i = 0;
+             i < 200 && classic().arrow.get() == nocked && classic().gameState == State::game; ++i)
+            input_.stepFrames(1);
+    }
+    EXPECT_EQ(shots, 21);
+    EXPECT_EQ(classic().gameState, State::over);
+    EXPECT_TRUE(shown("gameOverCanvas"));
+    EXPECT_EQ(classic().endscoreText->text(), "You shot all the arrows and scored 0 points.");
+}
+
+TEST_F(ClassicTest, ABullseyeOnTheLastArrowGivesOneMore) {
+    press("startbtn");
+    classic().arrows = 0;
+    classic().setPoints(50);
+    EXPECT_EQ(classic().arrows, 1);
+    EXPECT_EQ(named("rt1").getComponent<TextMesh>()->text(), "Bonus arrow");
+    classic().createArrow(true, classic().target.get());
+    EXPECT_EQ(classic().gameState, State::game);
+    EXPECT_EQ(classic().arrows, 0);
+    classic().createArrow(false, nullptr);
+    EXPECT_EQ(classic().gameState, State::over);
+}
+
+TEST_F(ClassicTest, AnArrowInTheGoldScoresAndTheNextFollowsAfterAPause) {
+    press("startbtn");
+    targetAhead(0.1f);
+    const float lolu = classic().lolu->fillAmount();
+    GameObject* shot = classic().arrow.get();
+    fullDrawAhead();
+    seconds(0.3);
+    ASSERT_TRUE(shot->getComponent<rotateArrow>()->collisionOccurred);
+    EXPECT_EQ(classic().score, 50);
+    EXPECT_EQ(classic().arrows, 21);  // the bonus arrow
+    EXPECT_FLOAT_EQ(classic().lolu->fillAmount(), lolu + 0.04f);
+    EXPECT_EQ(named("rt").getComponent<TextMesh>()->text(), "+50");
+    EXPECT_EQ(classic().scoreText->text(), "0");  // the label waits for the next candy
+    EXPECT_EQ(classic().arrow.get(), shot);       // the hit shows for a moment
+    const Vec3 targetBefore = classic().target->transform().position();
+    seconds(0.7);
+    ASSERT_NE(classic().arrow.get(), shot);
+    EXPECT_EQ(classic().arrows, 20);
+    EXPECT_NE(classic().target->transform().position(), targetBefore);
+    EXPECT_EQ(shot->parent(), classic().target.get());  // it rode along with the target
+}
+
+TEST_F(ClassicTest, AnArrowOnTheWallAsksTheClassicBowForTheNext) {
+    press("startbtn");
+    GameObject* first = classic().arrow.get();
+    dropArrow();
+    seconds(1.5);
+    EXPECT_NE(classic().arrow.get(), first);
+    EXPECT_EQ(classic().arrows, 19);
+    EXPECT_FALSE(classic().arrowShot);
+}
+
+TEST_F(ClassicTest, ATapOnAControlNeverLoosesAnArrow) {
+    press("startbtn");
+    GameObject* nocked = classic().arrow.get();
+    press("menubtn");
+    EXPECT_EQ(classic().gameState, State::menu);
+    press("startbtn");
+    input_.stepFrames(5);
+    EXPECT_FALSE(classic().arrowShot);
+    EXPECT_FALSE(nocked->getComponent<Rigidbody>());
+    EXPECT_EQ(classic().arrows, 20);
+}
+
+// --- high score ------------------------------------------------------------------------------
+
+TEST_F(ClassicTest, OnlyAScoreAboveTheBestIsStoredAndOnlyOnLeavingTheScreen) {
+    struct Case {
+        int stored;
+        int score;
+        bool newBest;
+    };
+    for (const Case c : {Case{30, 30, false}, Case{30, 29, false}, Case{30, 45, true}}) {
+        engine_.settings().setInt("Score", c.stored);
+        classic().score = c.score;
+        classic().gameOverCanvas->setActive(true);
+        classic().checkHighScore();
+        EXPECT_FALSE(shown("gameOverCanvas"));
+        EXPECT_EQ(shown("highscoreCanvas"), c.newBest) << c.score;
+        EXPECT_EQ(shown("menuCanvas"), !c.newBest) << c.score;
+        EXPECT_EQ(engine_.settings().getInt("Score"), c.stored);
+        if (!c.newBest) continue;
+        EXPECT_EQ(classic().actualHighscoreText->text(), "Actual Hiscore: 30 points");
+        EXPECT_EQ(classic().newHighscoreText->text(), "Your Score: 45 points");
+        EXPECT_TRUE(classic().newHighText->enabled());
+        press("hidehighscorebtn");
+        EXPECT_EQ(engine_.settings().getInt("Score"), 45);
+        EXPECT_TRUE(shown("menuCanvas"));
+        EXPECT_FALSE(shown("highscoreCanvas"));
+    }
+}
+
+// --- decisions: bubbles and the time bar -----------------------------------------------------
+
+TEST_F(ClassicTest, BubblesRiseDuringARoundAndStopWithTheQuiver) {
+    press("startbtn");
+    seconds(3);
+    GameObject& live = named("Instantiate_Bubbles");
+    ASSERT_GT(live.childCount(), 0);
+    EXPECT_GT(live.child(0)->getComponent<Rigidbody>()->velocity().y, 0);
+    classic().arrows = 0;
+    classic().createArrow(false, nullptr);
+    seconds(15);
+    EXPECT_EQ(live.childCount(), 0);
+}
+
+TEST_F(ClassicTest, TheTimeBarDrainsFromTheStartAndEndsNothing) {
+    press("startbtn");
+    seconds(10);
+    EXPECT_NEAR(classic().timebar->fillAmount(), 1 - 11 * 0.016f, 1e-4f);
+    seconds(60);
+    EXPECT_EQ(classic().timebar->fillAmount(), 0);
+    EXPECT_EQ(classic().gameState, State::game);
+}
+
+// --- popping and power-ups ------------------------------------------------------------------
+
+class ClassicPoppingTest : public ClassicTest {
+  protected:
+    // A live bubble carrying `cargo`, popped at once.
+    GameObject& pop(const std::string& cargo, const char* tag) {
+        GameObject& bubble = scene().create("bubble", &named("Instantiate_Bubbles"));
+        bubble.setTag("bubble");
+        GameObject& item = scene().create(cargo, &bubble);
+        item.setTag(tag);
+        classic().Poped_DroppedCandy(&bubble);
+        return item;
+    }
+    GameObject& bubbleToSlow() {
+        GameObject& bubble = scene().create("slowed", &named("Instantiate_Bubbles"));
+        bubble.addComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+        return bubble;
+    }
+};
+
+TEST_F(ClassicPoppingTest, CandiesScoreAtOnceAndCoinsPayTheRound) {
+    press("startbtn");
+    GameObject& candy = pop("candy (3)", "candies");
+    EXPECT_EQ(candy.tag(), "Droped");
+    EXPECT_EQ(candy.parent(), &named("Poped_Bubble"));
+    EXPECT_EQ(classic().scoreText->text(), "5");
+    pop("coin_package", "coins");
+    EXPECT_EQ(bowAndArrow::no_coins, 3);
+    EXPECT_EQ(classic().coinText->text(), "3");
+    EXPECT_EQ(classic().scoreText->text(), "5");
+}
+
+TEST_F(ClassicPoppingTest, PowerUpsLastTheirTimeAndTheOldestGoesFirst) {
+    press("startbtn");
+    struct Case {
+        const char* name;
+        double life;
+    };
+    for (const Case c : {Case{"power_up (1)", 3}, Case{"power_up (4)", 8}}) {
+        Ref<GameObject> item(pop(c.name, "power_up"));
+        EXPECT_EQ(item->parent(), &named("Port_PowerUp"));
+        seconds(c.life - 0.1);
+        EXPECT_TRUE(item) << c.name;
+        seconds(0.2);
+        EXPECT_FALSE(item) << c.name;
+    }
+    Rigidbody& slowed = *bubbleToSlow().getComponent<Rigidbody>();
+    Ref<GameObject> slowDown(pop("power_up (4)", "power_up"));
+    EXPECT_EQ(slowed.mass(), 5);
+    EXPECT_EQ(named("slowDown").getComponent<UiImage>()->color().a, 1);
+    Ref<GameObject> bomb(pop("power_up (1)", "power_up"));
+    seconds(3.1);  // the bomb's stop takes the slow-down, caught first, and its weight
+    EXPECT_FALSE(slowDown);
+    EXPECT_TRUE(bomb);
+    EXPECT_EQ(slowed.mass(), 1);
+    EXPECT_EQ(slowed.drag(), 0);
+    EXPECT_EQ(named("slowDown").getComponent<UiImage>()->color().a, 0);
+    seconds(5);  // the slow-down's own stop takes the bomb
+    EXPECT_FALSE(bomb);
+}
+
+// --- floating text ---------------------------------------------------------------------------
+
+TEST_F(ClassicTest, FloatingTextRisesAndIsGoneAfterTwoSeconds) {
+    GameObject& text = scene().instantiate(*classic().risingText);
+    text.setActive(true);
+    text.transform().setPosition({0, 0, 0});
+    text.getComponent<RisingText>()->setup(7, 0.1f, 9);  // replaced by the defaults
+    input_.stepFrames(1);
+    Ref<GameObject> alive(text);
+    seconds(1.9);
+    ASSERT_TRUE(alive);
+    EXPECT_NEAR(alive->transform().position().y, 1.9f, 0.05f);
+    seconds(0.2);
+    EXPECT_FALSE(alive);
+}
+
+}  // namespace
+}  // namespace qp

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/classic_autoplay.hpp"
+#include "classic/bow_and_arrow.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/headless_driver.hpp"
+#include "platform/headless/scripted_input.hpp"
+#include "platform/settings_store.hpp"
+#include "platform/ui_system.hpp"
+#include "scene/classic_scene.hpp"
+#include "scene/main_scene.hpp"
+#include "support/session_fixture.hpp"
+
+namespace qp {
+namespace {
+
+// The whole game, reaching the classic scene through the main menu's "classicbtn".
+class ClassicSessionTest : public test::SessionTest {
+  protected:
+    void SetUp() override {
+        startSession();
+        session_->start();
+        driver_ = std::make_unique<HeadlessDriver>(engine());
+        input_ = std::make_unique<ScriptedInput>(*driver_);
+    }
+    std::unique_ptr<HeadlessDriver> driver_;
+    std::unique_ptr<ScriptedInput> input_;
+};
+
+TEST_F(ClassicSessionTest, AutoplayPlaysWholeRoundsAndKeepsTheBest) {
+    const app::ClassicAutoplayReport report = app::playClassicRounds(engine(), *input_, 2);
+    ASSERT_EQ(report.error, "");
+    ASSERT_EQ(report.rounds.size(), 2u);
+    int best = 0;
+    for (const auto& round : report.rounds) {
+        EXPECT_GE(round["shots"].get<int>(), 21);
+        best = std::max(best, round["score"].get<int>());
+        EXPECT_EQ(round["high_score"].get<int>(), best);
+    }
+    EXPECT_GT(best, 0);
+    EXPECT_EQ(engine().settings().getInt("Score"), best);
+}
+
+TEST_F(ClassicSessionTest, TheMainMenuControlLeadsBackAndTheMusicSurvivesBothLoads) {
+    ASSERT_EQ(app::playClassicRounds(engine(), *input_, 0).error, "");
+    Ref<GameObject> music(object("BgSound"));
+    EXPECT_EQ(engine().sceneName(), scene::kClassicScene);
+    const auto home = engine().ui().pressableButtons("mainmenubtn");
+    ASSERT_EQ(home.size(), 1u);
+    engine().ui().click(*home.front());
+    input_->stepFrames(2);
+    EXPECT_EQ(engine().sceneName(), scene::kMainScene);
+    EXPECT_TRUE(music);
+    EXPECT_FALSE(bowAndArrow::instance);
+}
+
+}  // namespace
+}  // namespace qp
