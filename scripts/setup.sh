@@ -11,7 +11,7 @@ QP_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libspdlog-dev libcli11-dev nlohmann-json3-dev
   libfontconfig-dev fonts-quicksand fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream
   sox libsox-fmt-all xvfb xauth
 )
 

@@ -10,7 +10,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-for name in menus round; do
+for name in menus round classic; do
   { cat "$here/progress.txt"; sed "s|OUT|$out|g" "$here/$name.txt"; } > "$work/$name.txt"
   "$game" --headless --seed 3 --data-dir "$work/data-$name" --script "$work/$name.txt"
 done

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/device.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/frame_painter.hpp"
-#include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/window_events.hpp"
@@ -28,6 +28,38 @@ RendererHandle makeRenderer(SDL_Window* window) {
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)};
     if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     return renderer;
+}
+
+bool requested(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// SDL would fall back to its offscreen driver where there is no display, and the player would
+// get a window nobody can see. A driver asked for by name (as tests do) is taken as meant.
+bool noDisplayToShowOn() {
+    if (requested("SDL_VIDEODRIVER")) return false;
+    if (!requested("DISPLAY") && !requested("WAYLAND_DISPLAY")) {
+        log::info("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return true;
+    }
+    return false;
+}
+
+bool driverShowsNothing() {
+    if (requested("SDL_VIDEODRIVER")) return false;
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver != "offscreen" && driver != "dummy") return false;
+    log::info("no display: SDL could reach none and fell back to its {} driver", driver);
+    return true;
+}
+
+// The X11 WM_CLASS and the Wayland app id. SDL 2.26 reads them from these variables when the
+// video system starts (later versions from the hint); a value the user set is kept.
+void nameTheWindowClass(const std::string& appId) {
+    SDL_SetHint(SDL_HINT_APP_NAME, appId.c_str());
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
 }
 
 }  // namespace
@@ -55,17 +87,20 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     // A finger is handled as a finger; the mouse events SDL would make up for it are not
     // wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (!options.appId.empty()) nameTheWindowClass(options.appId);
+    if (noDisplayToShowOn()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error("cannot start the video system: {}", SDL_GetError());
         return nullptr;
     }
     parts->videoStarted = true;
+    if (driverShowsNothing()) return nullptr;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const WindowSize size{std::max(options.size.width, kSmallestWidth),
+                          std::max(options.size.height, kSmallestHeight)};
     parts->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED,
-                                         static_cast<int>(Letterbox::kLogicalSize.x),
-                                         static_cast<int>(Letterbox::kLogicalSize.y), flags));
+                                         SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
     if (!parts->window) {
         log::error("cannot open the window: {}", SDL_GetError());
         return nullptr;
@@ -87,7 +122,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     log::info("window open, drawn by the {} renderer{}", info.name,
               parts->vsync ? " in step with the display" : "");
     parts->painter = std::make_unique<FramePainter>(parts->renderer.get());
-    parts->events = std::make_unique<WindowEvents>(parts->window.get());
+    parts->events = std::make_unique<WindowEvents>(parts->window.get(), size);
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(parts)));
 }
 
@@ -97,6 +132,10 @@ SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(parts_->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+WindowSize SdlWindow::windowedSize() const {
+    return parts_->events->windowedSize();
 }
 
 void SdlWindow::pumpEvents(Engine& engine) {

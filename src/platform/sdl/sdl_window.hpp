@@ -7,17 +7,29 @@
 
 namespace qp {
 
+struct WindowSize {
+    int width = 1024;
+    int height = 600;
+
+    bool operator==(const WindowSize&) const = default;
+};
+
 struct WindowOptions {
     std::string title = "Quiverpop";
+    // The window's class, by which the desktop matches it to its launcher and icon.
+    std::string appId;
     bool fullscreen = false;
+    WindowSize size;  // when not fullscreen
 };
 
 // The game's window: the logical 1024 x 600 screen letterboxed into a resizable window, drawn
 // at the window's full pixel size on hi-DPI screens, shown in step with the display (or at
-// most at its refresh rate where it cannot wait for it). F11 toggles fullscreen.
+// most at its refresh rate where it cannot wait for it). F11 and Alt+Enter toggle fullscreen;
+// the sound is silent while the window is minimised.
 class SdlWindow : public FrameRenderer {
   public:
-    // Null, logged, when no window can be opened.
+    // Null, logged, when no window can be opened, also when there is no display to show it
+    // on (rather than a window nobody can see).
     static std::unique_ptr<SdlWindow> open(const WindowOptions& options = {});
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
@@ -32,6 +44,8 @@ class SdlWindow : public FrameRenderer {
     void render(Engine& engine) override;
 
     bool fullscreen() const;
+    // The size the window has, or had last, when not fullscreen.
+    WindowSize windowedSize() const;
 
   private:
     struct Parts;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio_system.hpp"
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
@@ -14,6 +15,11 @@ namespace {
 
 bool isBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
+
+bool isFullscreenKey(const SDL_Keysym& key) {
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0);
 }
 
 }  // namespace
@@ -70,7 +76,7 @@ void WindowEvents::key(const SDL_KeyboardEvent& key, Engine& engine) {
         } else {
             engine.input().backKeyUp();
         }
-    } else if (key.keysym.sym == SDLK_F11 && down) {
+    } else if (isFullscreenKey(key.keysym) && down) {
         toggleFullscreen();
     }
 }
@@ -92,8 +98,44 @@ void WindowEvents::finger(const SDL_TouchFingerEvent& finger, Engine& engine) {
 }
 
 void WindowEvents::windowChanged(const SDL_WindowEvent& change, Engine& engine) {
-    if (change.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.device().notifyFocus(true);
-    if (change.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.device().notifyFocus(false);
+    switch (change.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.device().notifyFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.device().notifyFocus(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            silence(engine);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            unsilence(engine);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            constexpr Uint32 notWindowed =
+                SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+            if ((SDL_GetWindowFlags(window_) & notWindowed) == 0)
+                windowed_ = {change.data1, change.data2};
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WindowEvents::silence(Engine& engine) {
+    if (silencedVolume_) return;
+    silencedVolume_ = engine.audio().listenerVolume();
+    engine.audio().setListenerVolume(0);
+}
+
+// A volume the game set meanwhile is the game's to keep.
+void WindowEvents::unsilence(Engine& engine) {
+    if (!silencedVolume_) return;
+    if (engine.audio().listenerVolume() == 0) engine.audio().setListenerVolume(*silencedVolume_);
+    silencedVolume_.reset();
 }
 
 Vec2 WindowEvents::logical(float x, float y) const {

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 
 #include "platform/math.hpp"
+#include "platform/sdl/sdl_window.hpp"
 
 namespace qp {
 
@@ -12,13 +14,17 @@ class Engine;
 
 // Hands a window's events to the engine: the mouse's left button and fingers to Input (in
 // logical pixels, through the letterbox), Escape and the Android back key as the back key,
-// focus changes to the Device, closing the window as a request to quit. F11 toggles
-// fullscreen.
+// focus changes to the Device, closing the window as a request to quit. F11 and Alt+Enter
+// toggle fullscreen. While the window is minimised the listener volume is 0, and comes back
+// as it was.
 class WindowEvents {
   public:
-    explicit WindowEvents(SDL_Window* window) : window_(window) {}
+    explicit WindowEvents(SDL_Window* window, WindowSize windowed = {})
+        : window_(window), windowed_(windowed) {}
 
     void handle(const SDL_Event& event, Engine& engine);
+    // The window's last size while it was neither fullscreen nor maximised.
+    WindowSize windowedSize() const { return windowed_; }
 
   private:
     void key(const SDL_KeyboardEvent& key, Engine& engine);
@@ -28,8 +34,13 @@ class WindowEvents {
     Vec2 logical(float x, float y) const;
     int fingerNumber(SDL_FingerID finger);
     void toggleFullscreen();
+    void silence(Engine& engine);
+    void unsilence(Engine& engine);
 
     SDL_Window* window_;
+    WindowSize windowed_;
+    // The listener volume from before the window was minimised, while it is.
+    std::optional<float> silencedVolume_;
     // Fingers are numbered from 0 in the order they touch, a number freed when its finger
     // lifts, as the game's touch code expects.
     std::map<SDL_FingerID, int> fingers_;

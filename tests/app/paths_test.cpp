@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/data_paths.hpp"
+#include "app/player_settings.hpp"
+#include "support/temp_dir.hpp"
+
+namespace qp::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PathsCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    fs::path dataDir;
+    DataPaths expected;
+};
+
+EnvironmentLookup lookupIn(const std::map<std::string, std::string>& environment) {
+    return [&environment](const char* name) -> const char* {
+        const auto it = environment.find(name);
+        return it == environment.end() ? nullptr : it->second.c_str();
+    };
+}
+
+TEST(PathsTest, FollowTheXdgBaseDirectoriesUnlessADataDirIsGiven) {
+    const std::map<std::string, std::string> home{{"HOME", "/home/ana"}};
+    const std::map<std::string, std::string> all{{"HOME", "/home/ana"},
+                                                 {"XDG_DATA_HOME", "/xdg/data"},
+                                                 {"XDG_CONFIG_HOME", "/xdg/config"},
+                                                 {"XDG_STATE_HOME", "/xdg/state"}};
+    const PathsCase cases[] = {
+        {"only HOME",
+         home,
+         {},
+         {"/home/ana/.local/share/quiverpop", "/home/ana/.config/quiverpop",
+          "/home/ana/.local/state/quiverpop"}},
+        {"every XDG variable",
+         all,
+         {},
+         {"/xdg/data/quiverpop", "/xdg/config/quiverpop", "/xdg/state/quiverpop"}},
+        {"relative and empty values are ignored",
+         {{"HOME", "/home/ana"},
+          {"XDG_DATA_HOME", "data"},
+          {"XDG_CONFIG_HOME", ""},
+          {"XDG_STATE_HOME", "./state"}},
+         {},
+         {"/home/ana/.local/share/quiverpop", "/home/ana/.config/quiverpop",
+          "/home/ana/.local/state/quiverpop"}},
+        {"one variable set",
+         {{"HOME", "/home/ana"}, {"XDG_STATE_HOME", "/run/st"}},
+         {},
+         {"/home/ana/.local/share/quiverpop", "/home/ana/.config/quiverpop", "/run/st/quiverpop"}},
+        {"--data-dir holds everything", all, "/tmp/run", {"/tmp/run", "/tmp/run", "/tmp/run"}},
+    };
+    for (const PathsCase& c : cases) {
+        const DataPaths got = dataPaths(c.dataDir, lookupIn(c.environment));
+        EXPECT_EQ(got.progress, c.expected.progress) << c.name;
+        EXPECT_EQ(got.config, c.expected.config) << c.name;
+        EXPECT_EQ(got.state, c.expected.state) << c.name;
+    }
+}
+
+TEST(PathsTest, EachFileHasItsOwnPlace) {
+    const std::map<std::string, std::string> all{
+        {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_STATE_HOME", "/s"}};
+    const DataPaths paths = dataPaths({}, lookupIn(all));
+    EXPECT_EQ(paths.settingsFile().parent_path(), "/c/quiverpop");
+    EXPECT_EQ(paths.windowStateFile().parent_path(), "/s/quiverpop");
+    EXPECT_EQ(paths.logFile(), "/s/quiverpop/quiverpop.log");
+}
+
+class PathsSettingsTest : public ::testing::Test {
+  protected:
+    fs::path write(const std::string& text) {
+        const fs::path file = dir_.path() / "settings.json";
+        std::ofstream(file) << text;
+        return file;
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(PathsSettingsTest, SettingsComeBackAsSavedIntoAFolderNotYetThere) {
+    const fs::path file = dir_.path() / "config" / "quiverpop" / "settings.json";
+    EXPECT_EQ(loadPlayerSettings(file), PlayerSettings{}) << "no file yet";
+    ASSERT_TRUE(savePlayerSettings(file, {.volume = 0.25f, .fullscreen = true}));
+    EXPECT_EQ(loadPlayerSettings(file), (PlayerSettings{.volume = 0.25f, .fullscreen = true}));
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "the temporary file is renamed";
+}
+
+TEST_F(PathsSettingsTest, DamagedSettingsGiveTheDefaults) {
+    for (const char* text : {"{\"volume\": 0.5, \"fullscreen\": tr", "[1, 2]",
+                             "{\"volume\": \"loud\"}", "{\"fullscreen\": 1}", ""}) {
+        EXPECT_EQ(loadPlayerSettings(write(text)), PlayerSettings{}) << text;
+    }
+    EXPECT_EQ(loadPlayerSettings(write("{\"volume\": 7}")).volume, 1.0f) << "held to 0..1";
+    EXPECT_EQ(loadPlayerSettings(write("{\"volume\": 0.5}")),
+              (PlayerSettings{.volume = 0.5f, .fullscreen = false}))
+        << "a missing key keeps its default";
+}
+
+class RecordingAudio : public AudioBackend {
+  public:
+    VoiceId start(const VoiceRequest& request) override {
+        volumes.push_back(request.volume);
+        return 1;
+    }
+    void stop(VoiceId) override {}
+    void setVolume(VoiceId, float volume) override { volumes.push_back(volume); }
+    bool isPlaying(VoiceId) const override { return true; }
+    std::vector<float> volumes;
+};
+
+TEST(PathsVolumeTest, TheSettingsVolumeScalesEverySound) {
+    auto recording = std::make_unique<RecordingAudio>();
+    RecordingAudio& heard = *recording;
+    auto scaled = withVolume(std::move(recording), 0.5f);
+    const VoiceId voice = scaled->start({.clip = "pop", .volume = 0.8f});
+    scaled->setVolume(voice, 0.2f);
+    EXPECT_EQ(heard.volumes, (std::vector<float>{0.4f, 0.1f}));
+}
+
+}  // namespace
+}  // namespace qp::app
