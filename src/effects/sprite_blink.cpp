@@ -5,6 +5,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "platform/ui_image.hpp"
 
 namespace qp {
 namespace {
@@ -29,15 +30,18 @@ Routine SpriteBlink::blinkEffect() {
     startRoutine(blinkEffect());
 }
 
+// A menu's sparkles are UI images, a world's are sprite renderers: either blinks.
 bool SpriteBlink::paint(Color color) {
-    auto* sprite = gameObject().getComponent<SpriteRenderer>();
-    if (!sprite) {
-        log::warn("\"{}\" has no sprite renderer to blink; its blinking stops",
-                  gameObject().name());
-        return false;
+    if (auto* sprite = gameObject().getComponent<SpriteRenderer>()) {
+        sprite->setColor(color);
+        return true;
     }
-    sprite->setColor(color);
-    return true;
+    if (auto* image = gameObject().getComponent<UiImage>()) {
+        image->setColor(color);
+        return true;
+    }
+    log::warn("\"{}\" has no sprite to blink; its blinking stops", gameObject().name());
+    return false;
 }
 
 }  // namespace qp

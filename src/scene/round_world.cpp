@@ -1,3 +1,4 @@
+#include <utility>
 // The round's world, in world units with the camera's home at the origin. The camera shows 6
 // units above and below its centre, so a screen pixel is 0.02 units: the bubbles' span of x from
 // 0 to 6.74 fills the right half, the bow stands on the left with room behind it for a full draw,
@@ -15,6 +16,7 @@
 #include "bubbles/bubble_spawner.hpp"
 #include "bubbles/collision_script_bound.hpp"
 #include "bubbles/collision_script_drop.hpp"
+#include "effects/bg_scrollling.hpp"
 #include "effects/cloud_move.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/animator.hpp"
@@ -23,6 +25,8 @@
 #include "platform/camera.hpp"
 #include "platform/constant_force.hpp"
 #include "platform/line_renderer.hpp"
+#include "platform/material.hpp"
+#include "platform/particle_system.hpp"
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
@@ -121,12 +125,50 @@ void tileAcross(GameObject& parent, const char* sprite, float tile, int sortingO
         makeSprite(parent, sprite, sprite, {x, 0, 0}, sortingOrder);
 }
 
-void buildScenery(GameObject& world) {
-    makeSprite(world, "sky", "sky", {0, 0, 60}, order::kSky, layout::kSkySize);
+// Motes of light drifting up through the sky, which the scrolling hills set going.
+void buildSkyParticles(GameObject& world) {
+    struct Motes {
+        const char* name;
+        const char* sprite;
+        float rate, size;
+    };
+    for (const Motes& m : {Motes{"collision", "sparkle", 0.8f, 0.22f},
+                           Motes{"partical1", "particle_dot", 2.5f, 0.09f}}) {
+        GameObject& object = world.scene().create(m.name, &world);
+        object.transform().setLocalPosition({0, -3, 30});
+        auto& motes = object.addComponent<ParticleSystem>(
+            ParticleEmitter{.rate = m.rate,
+                            .playOnAwake = false,
+                            .lifetime = 7,
+                            .minSpeed = 0.3f,
+                            .maxSpeed = 0.7f,
+                            .spreadDegrees = 25,
+                            .shapeSize = {2 * layout::kWorldHalfWidth, 4},
+                            .startSize = m.size,
+                            .endSize = m.size * 0.5f,
+                            .startColor = {1, 1, 1, 0.9f},
+                            .endColor = {1, 1, 1, 0}});
+        motes.renderer().sprite = m.sprite;
+    }
+}
+
+// The far hills drift slowly sideways; the material's offset scrolls, not the sprites.
+void buildScrollingHills(GameObject& world) {
     GameObject& hills = world.scene().create("hills", &world);
     hills.transform().setLocalPosition({0, layout::kHillsY, 50});
-    for (float x = -layout::kHillsWidth; x <= layout::kHillsWidth; x += layout::kHillsWidth)
-        makeSprite(hills, "hills", "hills", {x, 0, 0}, order::kHills);
+    const auto material = Materials::get("Materials/hillsScroll");
+    bool first = true;
+    for (float x = -layout::kHillsWidth; x <= layout::kHillsWidth; x += layout::kHillsWidth) {
+        GameObject& strip = makeSprite(hills, "hills", "hills", {x, 0, 0}, order::kHills);
+        strip.getComponent<SpriteRenderer>()->setSharedMaterial(material);
+        if (std::exchange(first, false)) strip.addComponent<bgScrollling>().speed = 0.01f;
+    }
+}
+
+void buildScenery(GameObject& world) {
+    makeSprite(world, "sky", "sky", {0, 0, 60}, order::kSky, layout::kSkySize);
+    buildSkyParticles(world);
+    buildScrollingHills(world);
     for (const Cloud& cloud : kClouds)
         makeSprite(world, "cloud", "cloud", cloud.at, order::kClouds)
             .addComponent<cloudMove>()

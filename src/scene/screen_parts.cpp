@@ -1,5 +1,6 @@
 #include "scene/screen_parts.hpp"
 
+#include "effects/blink_effect.hpp"
 #include "platform/game_object.hpp"
 #include "scene/theme.hpp"
 
@@ -15,9 +16,14 @@ void makeCaption(GameObject& parent, const char* text, Vec2 at, Vec2 size, int f
     makeLabel(parent, "caption", text, {at, size}, fontSize, theme::kWhite);
 }
 
+void addSparkles(GameObject& screen, std::initializer_list<Vec2> places) {
+    for (Vec2 at : places)
+        makeImage(screen, "sparkle", "sparkle", {at, {26, 26}}).addComponent<BlinkEffect>();
+}
+
 GameObject& makeBackButton(GameObject& screen, GameObject& flowObject) {
-    GameObject& back = makeIconButton(screen, "backbtn", "button_round", "icon_back",
-                                      {{-440, 230}, kRoundButton});
+    GameObject& back =
+        makeIconButton(screen, "backbtn", "button_round", "icon_back", {{-440, 230}, kRoundButton});
     onClick(back, flowObject, "BackScene", Ref<GameObject>(screen));
     return back;
 }

@@ -4,10 +4,10 @@
 #include "platform/scene.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
-#include "scene/main_scene.hpp"
-#include "scene/theme.hpp"
 #include "scene/classic_scene.hpp"
+#include "scene/main_scene.hpp"
 #include "scene/screen_parts.hpp"
+#include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"
 
 namespace qp::scene {
@@ -32,6 +32,7 @@ void buildSplash(Scene& scene, UI_Manager& flow) {
 void buildMainMenu(Scene& scene, UI_Manager& flow) {
     GameObject& canvas = makeCanvas(scene, "game_mainMenuCanvas", 10, false);
     makeImage(canvas, "background", "menu_bg", kFullScreen);
+    addSparkles(canvas, {{-300, 200}, {310, 215}, {-380, 40}, {400, 70}, {200, 120}});
     makeTitle(canvas, "Quiverpop", {0, 165}, 104);
     makeLabel(canvas, "tagline", "Draw, aim, pop!", {{0, 85}, {600, 40}}, theme::kBodySize,
               theme::kInk);
@@ -45,7 +46,8 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
 
     makeImage(canvas, "sound_off_look", "button_sound_off", {{-150, -190}, kRoundButton})
         .addComponent<MuteIndicator>();
-    GameObject& sound = makeButton(canvas, "bgsound", "button_sound_on", {{-150, -190}, kRoundButton});
+    GameObject& sound =
+        makeButton(canvas, "bgsound", "button_sound_on", {{-150, -190}, kRoundButton});
     GameObject& rate =
         makeIconButton(canvas, "ratebtn", "button_round", "icon_rate", {{-50, -190}, kRoundButton});
     GameObject& more =
@@ -57,6 +59,7 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
 void buildModeSelection(Scene& scene, UI_Manager& flow) {
     GameObject& canvas = makeCanvas(scene, "CanvasGameModes", 10, false);
     makeImage(canvas, "background", "menu_bg", kFullScreen);
+    addSparkles(canvas, {{-450, 120}, {455, 150}, {-160, 200}, {170, 215}});
     makeLabel(canvas, "heading", "Choose a mode", {{0, 235}, {600, 60}}, theme::kHeadingSize,
               theme::kInk);
     struct Mode {

@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "platform/scene.hpp"
 #include "state/data_parser.hpp"
 #include "state/level_file.hpp"
+#include "support/log_capture.hpp"
 
 namespace qp {
 namespace {
@@ -24,28 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using Fields = std::vector<std::string>;
-
-// Sends the log to memory for the life of the object.
-class LogCapture {
-  public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink_));
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    LogCapture(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const { return sink_->last_formatted(); }
-    bool any(std::string_view text) const {
-        for (const std::string& line : lines())
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-  private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(32);
-    std::shared_ptr<spdlog::logger> previous_;
-};
 
 // A DataParser that has started on its own level file.
 class StateDataParserTest : public ::testing::Test {
@@ -110,17 +87,17 @@ TEST_F(StateDataParserTest, AnIndexOutsideThePiecesGivesNothingAndNamesTheIndex)
     DataParser& parser = parserOn("1,candy (1)|2,candy (2)");
     for (int index : {2, -1, 30}) {
         SCOPED_TRACE(index);
-        LogCapture log;
+        test::LogCapture log;
         EXPECT_TRUE(parser.GetLevelData(index).empty());
-        EXPECT_TRUE(log.any("level index " + std::to_string(index)))
+        EXPECT_TRUE(log.contains("level index " + std::to_string(index)))
             << ::testing::PrintToString(log.lines());
     }
 }
 
 TEST_F(StateDataParserTest, AMissingLevelFileIsLoggedAndGivesNoLevels) {
-    LogCapture log;
+    test::LogCapture log;
     DataParser& parser = parserOn(std::nullopt);
-    EXPECT_TRUE(log.any("Bubble Data Level"));
+    EXPECT_TRUE(log.contains("Bubble Data Level"));
     EXPECT_FALSE(parser.allLevelData);
     EXPECT_TRUE(parser.GetLevelData(0).empty());
 }
@@ -132,7 +109,7 @@ TEST(StateLevelFieldTest, LettersAndNumbersOfAField) {
     EXPECT_EQ(DataParser::GetNumber("007"), 7);
     for (const char* field : {"candy", "", "99999999999"}) {
         SCOPED_TRACE(field);
-        LogCapture log;
+        test::LogCapture log;
         EXPECT_EQ(DataParser::GetNumber(field), 0);
         EXPECT_FALSE(log.lines().empty());
     }

@@ -1,12 +1,10 @@
 #include "platform/easing.hpp"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
-#include <memory>
-#include <string>
 #include <string_view>
+
+#include "support/log_capture.hpp"
 
 namespace qp {
 namespace {
@@ -56,25 +54,10 @@ TEST(EasingEnds, OvershootingCurvesStillLandExactlyOnTheirEnds) {
 
 class EasingNames : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous_ = spdlog::default_logger();
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink_));
-    }
-    void TearDown() override { spdlog::set_default_logger(previous_); }
-
-    std::size_t warningsNaming(std::string_view word) const {
-        std::size_t found = 0;
-        for (const auto& message : sink_->last_raw()) {
-            const std::string_view text(message.payload.data(), message.payload.size());
-            if (message.level >= spdlog::level::warn && text.find(word) != text.npos) ++found;
-        }
-        return found;
-    }
+    std::size_t warningsNaming(std::string_view word) const { return log_.warningsNaming(word); }
 
   private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
-    std::shared_ptr<spdlog::logger> previous_;
+    test::LogCapture log_;
 };
 
 TEST_F(EasingNames, KnownNamesGiveTheirCurve) {

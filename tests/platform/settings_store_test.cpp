@@ -1,8 +1,6 @@
 #include "platform/settings_store.hpp"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +13,8 @@
 #include <limits>
 #include <random>
 #include <variant>
+
+#include "support/log_capture.hpp"
 
 namespace qp {
 namespace {
@@ -110,12 +110,9 @@ class SettingsStoreTest : public ::testing::Test {
                ("qp-settings-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        previousLogger_ = spdlog::default_logger();
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", logSink_));
     }
 
     void TearDown() override {
-        spdlog::set_default_logger(previousLogger_);
         std::error_code ec;
         for (const auto& item : fs::recursive_directory_iterator(dir_, ec)) {
             fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ec);
@@ -131,23 +128,13 @@ class SettingsStoreTest : public ::testing::Test {
 
     // Warnings and errors that name `file`: what a player's log would show about it.
     std::vector<std::string> problemsAbout(const fs::path& file) const {
-        std::vector<std::string> lines;
-        for (const auto& message : logSink_->last_raw()) {
-            const std::string text(message.payload.data(), message.payload.size());
-            if (message.level >= spdlog::level::warn &&
-                text.find(file.string()) != std::string::npos) {
-                lines.push_back(text);
-            }
-        }
-        return lines;
+        return log_.warningMessagesNaming(file.string());
     }
 
     fs::path dir_;
 
   private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> logSink_ =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    std::shared_ptr<spdlog::logger> previousLogger_;
+    test::LogCapture log_;
 };
 
 // [SECTION] Reads and writes

@@ -1,16 +1,13 @@
 #include "platform/tween_service.hpp"
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/behaviour.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace qp {
 namespace {
@@ -65,12 +62,9 @@ class Jelly : public Cloneable<Jelly, Behaviour> {
 class TweenTest : public EngineTest {
   protected:
     void SetUp() override {
-        previousLogger_ = spdlog::default_logger();
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", logSink_));
         arrow = &scene().create("arrow");
         store = &scene().create("store");
     }
-    void TearDown() override { spdlog::set_default_logger(previousLogger_); }
 
     TweenService& tweens() { return engine_.tweens(); }
     float x(const GameObject& o) const { return o.transform().position().x; }
@@ -79,22 +73,13 @@ class TweenTest : public EngineTest {
         return tweens().start(o, std::move(def));
     }
 
-    std::size_t warningsNaming(std::string_view word) const {
-        std::size_t found = 0;
-        for (const auto& message : logSink_->last_raw()) {
-            const std::string_view text(message.payload.data(), message.payload.size());
-            if (message.level >= spdlog::level::warn && text.find(word) != text.npos) ++found;
-        }
-        return found;
-    }
+    std::size_t warningsNaming(std::string_view word) const { return log_.warningsNaming(word); }
 
     GameObject* arrow = nullptr;
     GameObject* store = nullptr;
 
   private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> logSink_ =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(32);
-    std::shared_ptr<spdlog::logger> previousLogger_;
+    test::LogCapture log_;
 };
 
 void expectNear(Vec3 actual, Vec3 expected) {
