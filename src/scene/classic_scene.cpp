@@ -4,6 +4,8 @@
 // rise from below the ground, and walls named "Cube" close the field on every side.
 #include "scene/classic_scene.hpp"
 
+#include "scene/share_overlay.hpp"
+
 #include <optional>
 #include <string>
 
@@ -13,7 +15,6 @@
 #include "bubbles/collision_script_drop.hpp"
 #include "classic/bow_and_arrow.hpp"
 #include "classic/classic_bubble_spawner.hpp"
-#include "classic/classic_screens.hpp"
 #include "classic/rising_text.hpp"
 #include "classic/rotate_arrow.hpp"
 #include "classic/target_rings.hpp"
@@ -28,6 +29,7 @@
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/text_mesh.hpp"
+#include "scene/classic_screens.hpp"
 
 namespace qp::scene {
 
@@ -258,6 +260,7 @@ void buildClassicScene(Scene& scene) {
     classic.Port_Coin = &scene.create("Port_Coin", &world);
     classic.Port_PowerUp = &scene.create("Port_PowerUp", &world);
     buildSpawner(world, classic);
+    buildShareOverlay(scene);
     buildClassicScreens(scene, classic);
 }
 

@@ -1,4 +1,4 @@
-#include "classic/classic_screens.hpp"
+#include "scene/classic_screens.hpp"
 
 #include "classic/bow_and_arrow.hpp"
 #include "classic/scene_link.hpp"
@@ -7,6 +7,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "scene/screen_parts.hpp"
+#include "scene/share_overlay.hpp"
 #include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"
 
@@ -135,6 +136,7 @@ void buildHighScore(Scene& scene, bowAndArrow& classic) {
     onClick(makeIconButton(panel, "hidehighscorebtn", "button_round", "icon_ok",
                            {{0, -165}, kRoundButton}),
             classic.gameObject(), "hideHighScore");
+    scene::addShareButton(panel, {250, 165});
     classic.highscoreCanvas = &canvas;
 }
 
