@@ -77,7 +77,6 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"retryscenebtn", "icon_retry", "GameEnding", {}},
                 {"selectionscenebtn", "icon_levels", "GameEnding", {}}});
-    addShareButton(won, {250, 160});
     GameObject& stars = makeGroup(dim, "level_stars", {{0, 0}, {300, 150}});
     addStarBar(stars, "Filling_StarBar3");
 
@@ -96,7 +95,6 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
     addButtons(beaten, flowObject,
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"forwardbtn", "icon_next", "GameEnding", {}}});
-    addShareButton(beaten, {250, 160});
 
     GameObject& missed = makePanel(dim, "challenge_missed", "Not quite!");
     makeLabel(missed, "note", "Score above the target to reach the next stage.", {{0, 30}, {480, 40}},
@@ -105,6 +103,7 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"retryscenebtn", "icon_retry", "GameEnding", {}}});
 
+    for (GameObject* panel : {&won, &lost, &beaten, &missed}) addShareButton(*panel, {250, 160});
     for (GameObject* child : {&won, &stars, &lost, &beaten, &missed}) child->setActive(false);
     dim.setActive(false);
     flow.Challenge_EndPanel = &dim;

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "archery/arrow_controller.hpp"
@@ -7,6 +9,7 @@
 #include "flow/ts_ads_manager.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/device.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/ads.hpp"
 #include "platform/engine.hpp"
 #include "platform/settings_store.hpp"
@@ -230,6 +233,35 @@ TEST_F(FlowStoreVisitTest, MenuLinksOpenTheConfiguredAddresses) {
     EXPECT_EQ(opened[0], TsAdsManager::detailsPagePrefix + engine().device().applicationId());
     EXPECT_EQ(opened[1], TsAdsManager::moreGamesUri);
     EXPECT_EQ(engine().ads().interstitialRequests(), 0) << "links ask for no advertisement";
+}
+
+}  // namespace
+}  // namespace qp
+
+namespace qp {
+namespace {
+
+TEST_F(FlowStoreVisitTest, ShareOnTheResultPanelSavesADoubleSizeScreenshot) {
+    startSession();
+    OffscreenRenderer pictures;
+    CaptureOnlyRenderer captures(pictures);
+    engine().setRenderer(&captures);
+    runner_ = std::make_unique<app::ScriptRunner>(*session_, app::ScreenshotWriter{});
+    ASSERT_EQ(runner_->run(parse("wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 22\n"
+                                 "press sharebtn\nwait 0.5\n")),
+              "");
+    const auto file = data_.path() / "screenshot.png";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // A PNG's size stands in its header: width and height, big-endian, from byte 16.
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto number = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    EXPECT_EQ(number(16), 2048);
+    EXPECT_EQ(number(20), 1200);
+    engine().setRenderer(nullptr);
 }
 
 }  // namespace
