@@ -37,7 +37,6 @@ void bgScrollling::update() {
     // Just under a whole width can round up to 1 as a float; 1 and 0 show the same.
     if (u >= 1) u = 0;
     material->mainTextureOffset = {u, 0};
-    log::debug("\"{}\" scrolled its background to {}", gameObject().name(), u);
 }
 
 void bgScrollling::onDisable() {

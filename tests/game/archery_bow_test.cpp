@@ -1,9 +1,5 @@
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "archery/arrow_controller.hpp"
@@ -16,6 +12,7 @@
 #include "platform/rigidbody.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "state/prefs_manager.hpp"
+#include "support/log_capture.hpp"
 #include "support/session_fixture.hpp"
 
 namespace qp {
@@ -138,13 +135,12 @@ class ArcheryEquipTest : public ArcheryBowTest, public ::testing::WithParamInter
 // An item that names no bow falls back to the first one, and says so in the log.
 TEST_P(ArcheryEquipTest, BowInUseIsShownAndHoldsItsArrowAtItsPlace) {
     const BowCase c = GetParam();
-    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    auto previous = spdlog::default_logger();
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("equip", sink));
+    // The round logs every frame of its scrolling background: keep room for the whole session,
+    // so that a warning missing at the end was never logged rather than pushed out.
+    const test::LogCapture log(1024);
     play("wait 1.5\n");
     PrefsManager::SetLastSelectedItem_Key(c.item, "bows");
     then("press play\npress Candy_GameMode\npress Level1\nwait 2\n");
-    spdlog::set_default_logger(previous);
     GameObject& bundle = *bow().Bows_Bundles;
     ASSERT_EQ(bow().bow.get(), bundle.child(c.bowIndex));
     EXPECT_EQ(bow().bow->getComponent<SpriteRenderer>()->color().a, 1);
@@ -152,11 +148,8 @@ TEST_P(ArcheryEquipTest, BowInUseIsShownAndHoldsItsArrowAtItsPlace) {
     ASSERT_TRUE(stillNocked());
     EXPECT_NEAR(nocked().transform().position().x - bow().bow->transform().position().x,
                 c.arrowOffset, 1e-4);
-    const auto lines = sink->last_formatted();
-    const bool warned = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.find("the first is used") != std::string::npos;
-    });
-    EXPECT_EQ(warned, c.bowIndex == 0 && std::string(c.item) != "store_bowbtn1");
+    EXPECT_EQ(log.contains("the first is used"),
+              c.bowIndex == 0 && std::string(c.item) != "store_bowbtn1");
 }
 
 INSTANTIATE_TEST_SUITE_P(ArcheryItems, ArcheryEquipTest,

@@ -1,8 +1,4 @@
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "effects/blink_effect.hpp"
@@ -10,6 +6,7 @@
 #include "platform/random.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace qp {
 namespace {
@@ -91,17 +88,14 @@ TYPED_TEST(BlinkEffectTest, ASpellOfNoLengthEndsAtTheNextFrame) {
 }
 
 TEST(BlinkEffectWithoutSpriteTest, LogsTheObjectAndStopsBlinking) {
-    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
-    const auto previous = spdlog::default_logger();
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("blink", sink));
+    const test::LogCapture log;
     {
         Engine engine({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1});
         HeadlessDriver driver(engine);
         engine.scene().load([](Scene& s) { s.create("bare star").addComponent<BlinkEffect>(); });
         driver.stepFrames(120);
     }
-    spdlog::set_default_logger(previous);
-    const auto lines = sink->last_formatted();
+    const auto lines = log.lines();
     const auto naming = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("bare star") != std::string::npos;
     });

@@ -1,7 +1,3 @@
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +11,7 @@
 #include "platform/particle_system.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace qp {
 namespace {
@@ -25,12 +22,7 @@ constexpr Vec2 kFoundOffset{0.3f, 0.7f};
 
 class BgScrolllingTest : public EngineTest {
   protected:
-    void SetUp() override {
-        previousLogger_ = spdlog::default_logger();
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("scroll", logSink_));
-        sky->mainTextureOffset = kFoundOffset;
-    }
-    void TearDown() override { spdlog::set_default_logger(previousLogger_); }
+    void SetUp() override { sky->mainTextureOffset = kFoundOffset; }
 
     void buildBackground() {
         scene().load([&](Scene& s) {
@@ -43,21 +35,14 @@ class BgScrolllingTest : public EngineTest {
             }
         });
     }
-    bool logged(const std::string& text) const {
-        const auto lines = logSink_->last_formatted();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        });
-    }
+    bool logged(const std::string& text) const { return log_.contains(text); }
 
     std::shared_ptr<Material> sky = std::make_shared<Material>();
     bgScrollling* scroller = nullptr;
     std::vector<ParticleSystem*> particles;
 
   private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> logSink_ =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(32);
-    std::shared_ptr<spdlog::logger> previousLogger_;
+    test::LogCapture log_;
 };
 
 struct SpeedCase {

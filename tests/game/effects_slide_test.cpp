@@ -1,9 +1,5 @@
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +7,7 @@
 #include "effects/slide_effect.hpp"
 #include "platform/tween_service.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace qp {
 namespace {
@@ -33,13 +30,10 @@ float along(Vec3 angles, const std::string& axis) {
 class SlideEffectTest : public EngineTest {
   protected:
     void SetUp() override {
-        previousLogger_ = spdlog::default_logger();
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("slide", logSink_));
         SlideEffect::isSlideEffectDone = true;
         scene().load([&](Scene& s) { banner = &s.create("banner"); });
         frames(1);
     }
-    void TearDown() override { spdlog::set_default_logger(previousLogger_); }
 
     void startSlide(float angle, float time, float speed, std::optional<std::string> axis) {
         auto& slide = banner->addComponent<SlideEffect>(angle, time, speed, std::move(axis));
@@ -49,19 +43,12 @@ class SlideEffectTest : public EngineTest {
     void runTo(int frame) { frames(frame - static_cast<int>(engine_.clock().frameCount)); }
     bool slideAttached() const { return banner->getComponent<SlideEffect>() != nullptr; }
     Vec3 angles() const { return banner->transform().eulerAngles(); }
-    bool logged(const std::string& text) const {
-        const auto lines = logSink_->last_formatted();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        });
-    }
+    bool logged(const std::string& text) const { return log_.contains(text); }
 
     GameObject* banner = nullptr;
 
   private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> logSink_ =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(32);
-    std::shared_ptr<spdlog::logger> previousLogger_;
+    test::LogCapture log_;
 };
 
 struct TurnCase {

@@ -10,8 +10,9 @@ namespace qp::test {
 
 // An engine with an in-memory store, the shipped assets and a fixed 1/60 s frame.
 class EngineTest : public ::testing::Test {
-protected:
-    EngineTest() : engine_({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1}), driver_(engine_) {}
+  protected:
+    EngineTest()
+        : engine_({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1}), driver_(engine_) {}
 
     Scene& scene() { return engine_.scene(); }
     void frames(int n) { driver_.stepFrames(n); }
