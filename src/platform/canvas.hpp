@@ -5,9 +5,9 @@
 
 namespace qp {
 
-// The root of one screen of UI. A canvas is shown while its object is active in the scene;
-// shown canvases are drawn and take presses in sort order, the highest on top (equal orders:
-// the one later in the scene tree on top). Every canvas covers the whole logical screen of
+// The root of one screen of UI: it sits on a root object of the scene, and is shown while
+// that object is active. Shown canvases are drawn and take presses in sort order, the highest
+// on top (equal orders: the one made later on top). Every canvas covers the whole logical screen of
 // 1024 x 600 pixels; its children are placed from the screen's centre.
 class Canvas : public Cloneable<Canvas, Component> {
   public:

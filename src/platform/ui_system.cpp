@@ -53,11 +53,12 @@ void findTopmost(const GameObject& object, Vec2 point, bool isCanvasRoot, UiHit&
 
 }  // namespace
 
+// Canvases are the roots of screens, so only the scene's roots are looked at: a press or a
+// frame never walks the whole tree to find them.
 std::vector<Canvas*> UiSystem::shownCanvases() const {
     std::vector<Canvas*> shown;
-    engine_.scene().forEachObject([&](GameObject& o) {
-        if (auto* c = o.getComponent<Canvas>(); c && o.activeInHierarchy()) shown.push_back(c);
-    });
+    for (GameObject* root : engine_.scene().roots())
+        if (auto* c = root->getComponent<Canvas>(); c && root->activeSelf()) shown.push_back(c);
     std::stable_sort(shown.begin(), shown.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortOrder() < b->sortOrder();
     });
