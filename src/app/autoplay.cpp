@@ -122,9 +122,8 @@ int AutoplayPlayer::priorityOf(GameObject& bubble) const {
 
 // Leads the shot: the earliest flight time at which a draw of at most full strength meets the
 // bubble where it will be, with the pointer inside the drawing bounds.
-std::optional<Vec2> AutoplayPlayer::aimAt(Vec3 from, Vec3 target, Vec3 velocity) const {
-    const Camera* camera = Camera::main(engine_.scene());
-    if (!camera) return std::nullopt;
+std::optional<Vec2> AutoplayPlayer::aimAt(const Camera& camera, Vec3 from, Vec3 target,
+                                          Vec3 velocity) const {
     for (float t = kFlightStep * 3; t <= kLongestFlight; t += kFlightStep) {
         const Vec3 meet = target + velocity * t;
         const Vec3 need{(meet.x - from.x) / t, (meet.y - from.y - 0.5f * kGravity * t * t) / t, 0};
@@ -132,7 +131,7 @@ std::optional<Vec2> AutoplayPlayer::aimAt(Vec3 from, Vec3 target, Vec3 velocity)
         if (speed > kFullDrawSpeed || speed <= 0) continue;
         const Vec3 direction = need / speed;
         const Vec3 pointer = from - direction * (kFullDrawDistance * speed / kFullDrawSpeed);
-        const Vec3 pixel = camera->worldToScreen(pointer);
+        const Vec3 pixel = camera.worldToScreen(pointer);
         if (insideDrawingBounds(pixel)) return Vec2{pixel.x, pixel.y};
     }
     return std::nullopt;
@@ -142,6 +141,8 @@ std::optional<AutoplayPlayer::Shot> AutoplayPlayer::chooseShot() {
     GameObject* arrow = engine_.scene().find("arrow");
     GameObject* bow = arrow ? arrow->parent() : nullptr;
     if (!bow) return std::nullopt;
+    if (!camera_) camera_ = Camera::main(engine_.scene());
+    if (!camera_) return std::nullopt;
     const Vec3 from = bow->transform().position();
     const double now = engine_.clock().time;
     Seen* best = nullptr;
@@ -151,7 +152,7 @@ std::optional<AutoplayPlayer::Shot> AutoplayPlayer::chooseShot() {
         if (!s.bubble || s.targetedUntil > now) continue;
         const int priority = priorityOf(*s.bubble);
         if (priority <= bestPriority) continue;
-        if (auto pixel = aimAt(from, s.position, s.velocity)) {
+        if (auto pixel = aimAt(*camera_, from, s.position, s.velocity)) {
             best = &s;
             bestPixel = *pixel;
             bestPriority = priority;

@@ -13,6 +13,7 @@
 #include "platform/ref.hpp"
 
 namespace qp {
+class Camera;
 class Engine;
 class GameObject;
 }  // namespace qp
@@ -44,7 +45,7 @@ private:
     bool roundOver() const;
     void playFrame();
     std::optional<Shot> chooseShot();
-    std::optional<Vec2> aimAt(Vec3 from, Vec3 target, Vec3 velocity) const;
+    std::optional<Vec2> aimAt(const Camera& camera, Vec3 from, Vec3 target, Vec3 velocity) const;
     int priorityOf(GameObject& bubble) const;
     nlohmann::json roundReport(double simSeconds, double wallMs) const;
     void trackBubbles();
@@ -64,6 +65,7 @@ private:
     int drawFrames_ = 0;
     Ref<GameObject> resultPanel_;
     Ref<GameObject> bubbleParent_;
+    Ref<Camera> camera_;
 };
 
 }  // namespace qp::app
