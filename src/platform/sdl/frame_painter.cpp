@@ -26,7 +26,9 @@ const Camera* FramePainter::mainCamera(Engine& engine) {
     if (camera_) {
         toldNoCamera_ = false;
     } else if (!toldNoCamera_) {
-        log::warn("the scene \"{}\" has no main camera: only its UI is drawn", engine.sceneName());
+        // Normal on screens that are all UI, such as the menus over an inactive world.
+        log::debug("the scene \"{}\" shows no camera now: only its UI is drawn",
+                   engine.sceneName());
         toldNoCamera_ = true;
     }
     return camera_.get();
