@@ -6,6 +6,7 @@
 #include "platform/scene.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
+#include "scene/main_scene.hpp"
 #include "scene/screen_parts.hpp"
 #include "scene/share_overlay.hpp"
 #include "scene/theme.hpp"
@@ -43,6 +44,7 @@ constexpr int kTitle = 11;
 constexpr int kPanels = 20;
 constexpr int kGameOver = 30;
 constexpr int kExitDialog = 40;
+constexpr int kStore = 50;
 }  // namespace order
 
 UiText* textOf(GameObject& label) {
@@ -74,13 +76,18 @@ void buildMenu(Scene& scene, bowAndArrow& classic) {
         float x;
         const char* method;
     };
-    for (const Round& r : {Round{"instructionsbtn", "icon_info", -110, "showInstructions"},
-                           Round{"highscorebtn", "icon_trophy", 0, "showHighscore"}}) {
+    for (const Round& r : {Round{"instructionsbtn", "icon_info", -220, "showInstructions"},
+                           Round{"highscorebtn", "icon_trophy", -110, "showHighscore"}}) {
         onClick(makeIconButton(canvas, r.name, "button_round", r.icon, {{r.x, -215}, kRoundButton}),
                 self, r.method);
     }
+    GameObject& store = scene::buildStore(scene, "CanvasArcheryStore", order::kStore, {});
+    GameObject& storeButton = makeIconButton(canvas, "storebtn", "button_round", "icon_store",
+                                             {{110, -215}, kRoundButton});
+    onClick(storeButton, store, "shop_open");
+    onClick(storeButton, store, "Update_ArcheryShop");
     GameObject& home = makeIconButton(canvas, "mainmenubtn", "button_round", "icon_home",
-                                      {{110, -215}, kRoundButton});
+                                      {{220, -215}, kRoundButton});
     home.addComponent<SceneLink>().sceneName = kMainScene;
     onClick(home, home, "open");
     classic.menuCanvas = &canvas;

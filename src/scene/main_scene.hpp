@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace qp {
 
 class GameObject;
@@ -20,6 +22,14 @@ void buildSelectionScreens(Scene& scene, UI_Manager& flow);
 void buildRoundDisplay(Scene& scene, UI_Manager& flow);
 // The pause panel and the result panel over the round display.
 void buildRoundPanels(GameObject& playCanvas, UI_Manager& flow);
+// How a store's close button leaves it: a method called by name on an object; without an
+// object, on the store's own canvas.
+struct StoreExit {
+    GameObject* target = nullptr;
+    const char* method = "shop_exit";
+};
+// A store canvas, hidden until it is opened; it carries the ArcheryShop.
+GameObject& buildStore(Scene& scene, std::string canvasName, int sortOrder, StoreExit exit);
 // The store over the round, and the exit dialog over the main menu.
 void buildStoreScreen(Scene& scene, UI_Manager& flow);
 void buildExitDialog(Scene& scene, UI_Manager& flow);

@@ -244,7 +244,7 @@ void buildInsufficientCoinsDialog(GameObject& canvas, GameObject& shopObject, Ar
     shop.InsufficientCoins_DialogBox = &dialog;
 }
 
-void buildHeader(GameObject& canvas, UI_Manager& flow, ArcheryShop& shop) {
+void buildHeader(GameObject& canvas, const StoreExit& exit, ArcheryShop& shop) {
     makeTitle(canvas, "Store", {60, 250}, 64);
     GameObject& counter = makeImage(canvas, "coin_counter", "price_tag", {{300, 250}, {180, 56}});
     GameObject& balance = makeLabel(counter, "TotalScore_text", "0", {{24, 0}, {110, 44}},
@@ -252,16 +252,17 @@ void buildHeader(GameObject& canvas, UI_Manager& flow, ArcheryShop& shop) {
     shop.TotalScore_text = balance.getComponent<UiText>();
     GameObject& close = makeIconButton(canvas, "closestorebtn", "button_round", "icon_close",
                                        {{455, 250}, {76, 76}});
-    onClick(close, flow.gameObject(), "tap_closeShop");
+    onClick(close, *exit.target, exit.method);
 }
 
 }  // namespace
 
-void buildStoreScreen(Scene& scene, UI_Manager& flow) {
-    GameObject& canvas = makeCanvas(scene, "game_archeryStoreCanvas", 20, false);
+GameObject& buildStore(Scene& scene, std::string canvasName, int sortOrder, StoreExit exit) {
+    GameObject& canvas = makeCanvas(scene, std::move(canvasName), sortOrder, false);
     auto& shop = canvas.addComponent<ArcheryShop>();
     makeImage(canvas, "background", "menu_bg", kFullScreen);
-    buildHeader(canvas, flow, shop);
+    if (!exit.target) exit.target = &canvas;
+    buildHeader(canvas, exit, shop);
     buildTabs(canvas, canvas, shop);
 
     GameObject& panels = makeImage(canvas, "bigstore_bg", "panel", kPanelArea);
@@ -277,7 +278,12 @@ void buildStoreScreen(Scene& scene, UI_Manager& flow) {
 
     buildUnlockPopUp(canvas, canvas, shop);
     buildInsufficientCoinsDialog(canvas, canvas, shop);
-    flow.game_archeryStoreCanvas = &canvas;
+    return canvas;
+}
+
+void buildStoreScreen(Scene& scene, UI_Manager& flow) {
+    flow.game_archeryStoreCanvas =
+        &buildStore(scene, "game_archeryStoreCanvas", 20, {&flow.gameObject(), "tap_closeShop"});
 }
 
 }  // namespace qp::scene

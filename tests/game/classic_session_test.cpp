@@ -10,6 +10,7 @@
 #include "platform/headless/scripted_input.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/ui_system.hpp"
+#include "platform/ui_text.hpp"
 #include "scene/classic_scene.hpp"
 #include "scene/main_scene.hpp"
 #include "support/session_fixture.hpp"
@@ -55,6 +56,26 @@ TEST_F(ClassicSessionTest, TheMainMenuControlLeadsBackAndTheMusicSurvivesBothLoa
     EXPECT_EQ(engine().sceneName(), scene::kMainScene);
     EXPECT_TRUE(music);
     EXPECT_FALSE(bowAndArrow::instance);
+}
+
+}  // namespace
+}  // namespace qp
+
+namespace qp {
+namespace {
+
+class ClassicStoreTest : public test::SessionTest {};
+
+TEST_F(ClassicStoreTest, TheClassicMenuOpensTheStoreAndItsCloseButtonReturns) {
+    play("store-float TotalCoinCount_KeyTotalCoinCount_Key 300\n"
+         "wait 1.5\npress classicbtn\nwait 0.2\npress storebtn\n");
+    EXPECT_TRUE(object("CanvasArcheryStore").activeSelf());
+    EXPECT_TRUE(bowAndArrowFields::gamepause_status);
+    EXPECT_EQ(object("TotalScore_text").getComponent<UiText>()->text(), "300");
+    then("press closestorebtn\n");
+    EXPECT_FALSE(object("CanvasArcheryStore").activeSelf());
+    EXPECT_FALSE(bowAndArrowFields::gamepause_status);
+    EXPECT_TRUE(object("menuCanvas").activeSelf());
 }
 
 }  // namespace
