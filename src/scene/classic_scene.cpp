@@ -10,7 +10,6 @@
 #include <string>
 
 #include "archery/cam_movement.hpp"
-#include "bubbles/bubble_collision_detector.hpp"
 #include "bubbles/collision_script_bound.hpp"
 #include "bubbles/collision_script_drop.hpp"
 #include "classic/bow_and_arrow.hpp"
@@ -19,17 +18,15 @@
 #include "classic/rotate_arrow.hpp"
 #include "classic/target_rings.hpp"
 #include "effects/cloud_move.hpp"
-#include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/camera.hpp"
-#include "platform/constant_force.hpp"
 #include "platform/material.hpp"
-#include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/text_mesh.hpp"
 #include "scene/classic_screens.hpp"
+#include "scene/world_parts.hpp"
 
 namespace qp::scene {
 
@@ -46,9 +43,6 @@ constexpr float kTargetDepth = 0.2f;
 // Thin, so that the point where it strikes is on the shaft the player sees.
 constexpr Vec3 kArrowBox{1.5f, 0.06f, 1};
 constexpr Vec3 kArrowTip{0.78f, 0, 0};
-constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};
-constexpr float kCargoScale = 0.75f;
-constexpr float kPopFrameRate = 12;
 constexpr float kGroundY = -5.68f;
 constexpr float kGroundTile = 2.56f;
 constexpr float kHalfWidth = 14;
@@ -70,8 +64,6 @@ namespace order {
 constexpr int kSky = -100;
 constexpr int kHills = -90;
 constexpr int kClouds = -80;
-constexpr int kBubble = 0;
-constexpr int kCargo = 1;
 constexpr int kRings = 5;
 constexpr int kBow = 10;
 constexpr int kString = 11;
@@ -95,23 +87,6 @@ struct Cloud {
 };
 constexpr Cloud kClouds[] = {
     {{-7, 4.2f, 40}, 0.004f}, {{-1, 3.1f, 40}, 0.003f}, {{6, 4.6f, 40}, 0.005f}};
-
-GameObject& makeSprite(GameObject& parent, std::string name, std::string sprite, Vec3 at,
-                       int sortingOrder, std::optional<Vec2> size = {}) {
-    GameObject& object = parent.scene().create(std::move(name), &parent);
-    object.transform().setLocalPosition(at);
-    auto& renderer = object.addComponent<SpriteRenderer>(std::move(sprite));
-    renderer.setSortingOrder(sortingOrder);
-    if (size) renderer.setSize(*size);
-    return object;
-}
-
-GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bool trigger) {
-    GameObject& object = parent.scene().create(std::move(name), &parent);
-    object.transform().setLocalPosition(at);
-    object.addComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = trigger});
-    return object;
-}
 
 void buildScenery(GameObject& world) {
     makeSprite(world, "sky", "sky", {0, 0, 60}, order::kSky, layout::kSkySize);
@@ -193,28 +168,6 @@ GameObject& buildArrowTemplate(GameObject& world, GameObject& bow, GameObject& r
     flight.arrowHead = &head;
     arrow.setActive(false);
     return arrow;
-}
-
-GameObject& buildBubbleTemplate(GameObject& world) {
-    GameObject& bubble = makeSprite(world, "bubble", "bubble", {}, order::kBubble);
-    bubble.setTag("bubble");
-    bubble.addComponent<BoxCollider>(
-        BoxColliderDef{.size = layout::kBubbleBox, .isTrigger = true, .enabled = false});
-    bubble.addComponent<Rigidbody>(RigidbodyDef{
-        .useGravity = false,
-        .constraints =
-            RigidbodyConstraints::kFreezePositionZ | RigidbodyConstraints::kFreezeRotation});
-    bubble.addComponent<ConstantForce>(Vec3{}, false);
-    bubble.addComponent<BubbleCollision_Detector>();
-    auto& pop = bubble.addComponent<Animator>();
-    pop.addClip({.name = "pop",
-                 .frames = {"bubble_pop_1", "bubble_pop_2", "bubble_pop_3", "bubble_pop_4"},
-                 .frameRate = layout::kPopFrameRate});
-    pop.setEnabled(false);
-    GameObject& cargo = makeSprite(bubble, "cargo", "candy (1)", {}, order::kCargo);
-    cargo.transform().setLocalScale({layout::kCargoScale, layout::kCargoScale, 1});
-    bubble.setActive(false);
-    return bubble;
 }
 
 // The string's look is a material asset of the scene, which the bow loads by its path.

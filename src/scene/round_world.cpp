@@ -12,18 +12,15 @@
 #include "archery/cam_movement.hpp"
 #include "archery/target_hitter.hpp"
 #include "archery/target_popper.hpp"
-#include "bubbles/bubble_collision_detector.hpp"
 #include "bubbles/bubble_spawner.hpp"
 #include "bubbles/collision_script_bound.hpp"
 #include "bubbles/collision_script_drop.hpp"
 #include "effects/bg_scrollling.hpp"
 #include "effects/cloud_move.hpp"
 #include "flow/ui_manager.hpp"
-#include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/camera.hpp"
-#include "platform/constant_force.hpp"
 #include "platform/line_renderer.hpp"
 #include "platform/material.hpp"
 #include "platform/particle_system.hpp"
@@ -33,6 +30,7 @@
 #include "scene/main_scene.hpp"
 #include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"
+#include "scene/world_parts.hpp"
 
 namespace qp::scene {
 
@@ -51,9 +49,6 @@ constexpr float kStringWidth = 0.05f;
 constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
 // Long enough that a full-speed arrow (1 unit a physics step) never passes a bubble unseen.
 constexpr Vec3 kArrowBox{1.5f, 0.24f, 1};
-constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};
-constexpr float kCargoScale = 0.75f;
-constexpr float kPopFrameRate = 12;
 
 constexpr float kGroundY = -5.68f;  // its top at -5.36, 32 pixels up the screen
 constexpr float kGroundTile = 2.56f;
@@ -86,8 +81,6 @@ namespace order {
 constexpr int kSky = -100;
 constexpr int kHills = -90;
 constexpr int kClouds = -80;
-constexpr int kBubble = 0;
-constexpr int kCargo = 1;
 constexpr int kBow = 10;
 constexpr int kString = 11;
 constexpr int kArrow = 12;
@@ -101,23 +94,6 @@ struct Cloud {
 };
 constexpr Cloud kClouds[] = {
     {{-7, 4.2f, 40}, 0.004f}, {{-1, 3.1f, 40}, 0.003f}, {{6, 4.6f, 40}, 0.005f}};
-
-GameObject& makeSprite(GameObject& parent, std::string name, std::string sprite, Vec3 at,
-                       int sortingOrder, std::optional<Vec2> size = {}) {
-    GameObject& object = parent.scene().create(std::move(name), &parent);
-    object.transform().setLocalPosition(at);
-    auto& renderer = object.addComponent<SpriteRenderer>(std::move(sprite));
-    renderer.setSortingOrder(sortingOrder);
-    if (size) renderer.setSize(*size);
-    return object;
-}
-
-GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bool trigger) {
-    GameObject& object = parent.scene().create(std::move(name), &parent);
-    object.transform().setLocalPosition(at);
-    object.addComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = trigger});
-    return object;
-}
 
 // Tiles a sprite along the whole width of the world, centred on the parent's x of 0.
 void tileAcross(GameObject& parent, const char* sprite, float tile, int sortingOrder) {
@@ -259,28 +235,6 @@ GameObject& buildArrowTemplates(GameObject& world) {
     }
     arrows.setActive(false);
     return arrows;
-}
-
-GameObject& buildBubbleTemplate(GameObject& world) {
-    GameObject& bubble = makeSprite(world, "bubble", "bubble", {}, order::kBubble);
-    bubble.setTag("bubble");
-    bubble.addComponent<BoxCollider>(
-        BoxColliderDef{.size = layout::kBubbleBox, .isTrigger = true, .enabled = false});
-    bubble.addComponent<Rigidbody>(RigidbodyDef{
-        .useGravity = false,
-        .constraints =
-            RigidbodyConstraints::kFreezePositionZ | RigidbodyConstraints::kFreezeRotation});
-    bubble.addComponent<ConstantForce>(Vec3{}, false);
-    bubble.addComponent<BubbleCollision_Detector>();
-    auto& pop = bubble.addComponent<Animator>();
-    pop.addClip({.name = "pop",
-                 .frames = {"bubble_pop_1", "bubble_pop_2", "bubble_pop_3", "bubble_pop_4"},
-                 .frameRate = layout::kPopFrameRate});
-    pop.setEnabled(false);
-    GameObject& cargo = makeSprite(bubble, "cargo", "candy (1)", {}, order::kCargo);
-    cargo.transform().setLocalScale({layout::kCargoScale, layout::kCargoScale, 1});
-    bubble.setActive(false);
-    return bubble;
 }
 
 // Parents the popper and the spawner find by name; the sword copies get one of their own so

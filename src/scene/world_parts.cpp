@@ -1,0 +1,53 @@
+#include "scene/world_parts.hpp"
+
+#include "bubbles/bubble_collision_detector.hpp"
+#include "platform/animator.hpp"
+#include "platform/box_collider.hpp"
+#include "platform/constant_force.hpp"
+#include "platform/game_object.hpp"
+#include "platform/rigidbody.hpp"
+#include "platform/scene.hpp"
+#include "platform/sprite_renderer.hpp"
+
+namespace qp::scene {
+
+GameObject& makeSprite(GameObject& parent, std::string name, std::string sprite, Vec3 at,
+                       int sortingOrder, std::optional<Vec2> size) {
+    GameObject& object = parent.scene().create(std::move(name), &parent);
+    object.transform().setLocalPosition(at);
+    auto& renderer = object.addComponent<SpriteRenderer>(std::move(sprite));
+    renderer.setSortingOrder(sortingOrder);
+    if (size) renderer.setSize(*size);
+    return object;
+}
+
+GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bool trigger) {
+    GameObject& object = parent.scene().create(std::move(name), &parent);
+    object.transform().setLocalPosition(at);
+    object.addComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = trigger});
+    return object;
+}
+
+GameObject& buildBubbleTemplate(GameObject& world) {
+    GameObject& bubble = makeSprite(world, "bubble", "bubble", {}, world::kBubbleOrder);
+    bubble.setTag("bubble");
+    bubble.addComponent<BoxCollider>(
+        BoxColliderDef{.size = world::kBubbleBox, .isTrigger = true, .enabled = false});
+    bubble.addComponent<Rigidbody>(RigidbodyDef{
+        .useGravity = false,
+        .constraints =
+            RigidbodyConstraints::kFreezePositionZ | RigidbodyConstraints::kFreezeRotation});
+    bubble.addComponent<ConstantForce>(Vec3{}, false);
+    bubble.addComponent<BubbleCollision_Detector>();
+    auto& pop = bubble.addComponent<Animator>();
+    pop.addClip({.name = "pop",
+                 .frames = {"bubble_pop_1", "bubble_pop_2", "bubble_pop_3", "bubble_pop_4"},
+                 .frameRate = world::kPopFrameRate});
+    pop.setEnabled(false);
+    GameObject& cargo = makeSprite(bubble, "cargo", "candy (1)", {}, world::kCargoOrder);
+    cargo.transform().setLocalScale({world::kCargoScale, world::kCargoScale, 1});
+    bubble.setActive(false);
+    return bubble;
+}
+
+}  // namespace qp::scene
