@@ -22,7 +22,8 @@ void BM_RoundFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     qp::app::GameSession session({.assets = QP_BENCH_ASSETS, .dataDir = dir, .seed = 1});
     qp::app::ScriptRunner runner(session, {});
-    auto script = qp::app::parseScript("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 1\n");
+    auto script = qp::app::parseScript(
+        "wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 1\n");
     runner.run(std::get<qp::app::Script>(script));
 
     qp::Engine& engine = session.engine();
@@ -44,7 +45,8 @@ void BM_RoundFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine.tick(1.0 / 60);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (++frame % 60 == 0)
             for (int i = 0; i < parent.childCount(); ++i) {
                 qp::Transform& t = parent.child(i)->transform();
@@ -54,6 +56,13 @@ void BM_RoundFrame(benchmark::State& state) {
     state.counters["bubbles"] = static_cast<double>(parent.childCount());
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_RoundFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_RoundFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 }  // namespace

@@ -13,8 +13,8 @@ void playRound(benchmark::State& state, qp::app::Options options) {
     std::random_device seed;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("quiverpop-bench-" + std::to_string(seed()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("quiverpop-bench-" + std::to_string(seed()));
         state.ResumeTiming();
         {
             qp::app::GameSession session({.assets = QP_BENCH_ASSETS, .dataDir = dir, .seed = 1});

@@ -25,7 +25,9 @@ void renderScreen(benchmark::State& state, const std::string& script) {
     std::filesystem::remove_all(dir);
 }
 
-void BM_OffscreenMainMenu(benchmark::State& state) { renderScreen(state, "wait 1.5\n"); }
+void BM_OffscreenMainMenu(benchmark::State& state) {
+    renderScreen(state, "wait 1.5\n");
+}
 BENCHMARK(BM_OffscreenMainMenu)->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenLevelSelection(benchmark::State& state) {

@@ -38,7 +38,8 @@ int runScript(const Options& options, GameSession& session) {
     text << in.rdbuf();
     auto parsed = parseScript(text.str());
     if (auto* error = std::get_if<ScriptError>(&parsed))
-        return fail(options.script.string() + ":" + std::to_string(error->line) + ": " + error->message);
+        return fail(options.script.string() + ":" + std::to_string(error->line) + ": " +
+                    error->message);
     OffscreenRenderer pictures;
     CaptureOnlyRenderer captures(pictures);
     session.engine().setRenderer(&captures);
@@ -74,8 +75,7 @@ int runWindow(const Options& options, GameSession& session) {
     auto window = SdlWindow::open({.appId = kDesktopId,
                                    .fullscreen = options.fullscreen.value_or(settings.fullscreen),
                                    .size = {state.width, state.height}});
-    if (!window)
-        return fail("no display is available to open a window; try --headless --autoplay");
+    if (!window) return fail("no display is available to open a window; try --headless --autoplay");
     Engine& engine = session.engine();
     engine.audio().setBackend(withVolume(openSdlAudio(engine.clock()), settings.volume));
     engine.device().setUriMode(UriMode::Launch);
@@ -98,8 +98,8 @@ int run(int argc, char** argv) {
         return exit->code;
     }
     const Options& options = std::get<Options>(parsed);
-    log::configure(options.verbose,
-                   options.headless ? std::filesystem::path{} : dataPaths(options.dataDir).logFile());
+    log::configure(options.verbose, options.headless ? std::filesystem::path{}
+                                                     : dataPaths(options.dataDir).logFile());
     GameSession session({.assets = assetsFolder(options.assets),
                          .dataDir = progressFolder(options.dataDir),
                          .seed = options.seed});

@@ -44,7 +44,8 @@ GameObject* findAnywhere(Scene& scene, const std::string& name) {
 }
 
 bool insideDrawingBounds(Vec3 pixel) {
-    return pixel.x > kDrawMin.x && pixel.x < kDrawMax.x && pixel.y > kDrawMin.y && pixel.y < kDrawMax.y;
+    return pixel.x > kDrawMin.x && pixel.x < kDrawMax.x && pixel.y > kDrawMin.y &&
+           pixel.y < kDrawMax.y;
 }
 
 }  // namespace
@@ -114,8 +115,8 @@ int AutoplayPlayer::priorityOf(GameObject& bubble) const {
     if (!candyMode) return 3;
     const GameManager& gm = GameManager::Instance();
     for (std::size_t i = 0; i < gm.CandyName.size(); ++i)
-        if (gm.CandyName[i] == cargo->name() && i < gm.CandyCount.size() && gm.CandyCount[i] != "0" &&
-            gm.CandyCount[i].front() != '-')
+        if (gm.CandyName[i] == cargo->name() && i < gm.CandyCount.size() &&
+            gm.CandyCount[i] != "0" && gm.CandyCount[i].front() != '-')
             return 3;
     return 1;
 }
@@ -191,7 +192,8 @@ json AutoplayPlayer::roundReport(double simSeconds, double wallMs) const {
         const std::string challenge = "ForTime" + std::to_string(options_.challenge);
         out["mode"] = "time";
         out["challenge"] = options_.challenge;
-        out["stage"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::ChanllengeState_Unit_Key);
+        out["stage"] =
+            PrefsManager::Get_Unit_Key(challenge, PrefsManager::ChanllengeState_Unit_Key);
         out["target"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::Target_Unit_Key);
     }
     out["score"] = UI_ManagerFields::score;
@@ -226,7 +228,8 @@ std::string AutoplayPlayer::play(const std::function<void(const json&)>& onRound
             input_.pointerUp(input_.nextFrame());
             drawFrames_ = 0;
         }
-        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - wallStart;
+        const std::chrono::duration<double, std::milli> wall =
+            std::chrono::steady_clock::now() - wallStart;
         onRound(roundReport(engine_.clock().time - simStart, wall.count()));
         if (round == options_.rounds) break;
         input_.stepFrames(30);

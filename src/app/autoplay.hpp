@@ -27,14 +27,14 @@ class GameSession;
 // shows: where the bubbles are, what they carry, the result panel. One JSON object per
 // finished round.
 class AutoplayPlayer {
-public:
+  public:
     AutoplayPlayer(GameSession& session, const Options& options);
 
     // Plays the asked rounds; each finished round goes to `onRound`. Returns an empty string,
     // or why it could not go on.
     std::string play(const std::function<void(const nlohmann::json&)>& onRound);
 
-private:
+  private:
     struct Shot {
         Vec2 pixel;
         Ref<GameObject> bubble;

@@ -24,7 +24,9 @@ namespace {
 
 constexpr float kResting = 0.01f;  // units per second below which an arrow is not flying
 
-json optionalText(const std::optional<std::string>& s) { return s ? json(*s) : json(nullptr); }
+json optionalText(const std::optional<std::string>& s) {
+    return s ? json(*s) : json(nullptr);
+}
 
 void walkShown(GameObject& object, const std::string& path,
                const std::function<void(GameObject&, const std::string&)>& visit) {
@@ -42,7 +44,8 @@ json screens(Engine& engine) {
         GameObject& root = canvas->gameObject();
         shown.push_back(root.name());
         walkShown(root, root.name(), [&](GameObject& o, const std::string& path) {
-            if (auto* text = o.getComponent<UiText>()) labels.push_back({{"path", path}, {"text", text->text()}});
+            if (auto* text = o.getComponent<UiText>())
+                labels.push_back({{"path", path}, {"text", text->text()}});
             if (auto* button = o.getComponent<UiButton>())
                 buttons.push_back({{"path", path}, {"interactable", button->interactable()}});
         });
@@ -58,7 +61,8 @@ json panel(Scene& scene, const char* name) {
     });
     if (!found) return out;
     out["active"] = found->activeInHierarchy();
-    for (int i = 0; i < found->childCount(); ++i) out["children"].push_back(found->child(i)->activeSelf());
+    for (int i = 0; i < found->childCount(); ++i)
+        out["children"].push_back(found->child(i)->activeSelf());
     return out;
 }
 
@@ -68,26 +72,41 @@ json sharedState() {
     const GameManager& gm = GameManager::Instance();
     return {
         {"UI_Manager",
-         {{"score", U::score}, {"no_coins", U::no_coins}, {"time", U::time},
-          {"candy_count", U::candy_count}, {"candyPick_count", U::candyPick_count},
-          {"totalcandy_count", U::totalcandy_count}, {"gamepause_status", U::gamepause_status},
-          {"mode_name", optionalText(U::mode_name)}, {"mode_timer", optionalText(U::mode_timer)},
-          {"mode_level", U::mode_level}, {"total_time", U::total_time},
-          {"calculated_time", U::calculated_time}, {"selected_time", U::selected_time},
-          {"instantiate_powerUp", U::instantiate_powerUp}, {"instantiate_coins", U::instantiate_coins},
+         {{"score", U::score},
+          {"no_coins", U::no_coins},
+          {"time", U::time},
+          {"candy_count", U::candy_count},
+          {"candyPick_count", U::candyPick_count},
+          {"totalcandy_count", U::totalcandy_count},
+          {"gamepause_status", U::gamepause_status},
+          {"mode_name", optionalText(U::mode_name)},
+          {"mode_timer", optionalText(U::mode_timer)},
+          {"mode_level", U::mode_level},
+          {"total_time", U::total_time},
+          {"calculated_time", U::calculated_time},
+          {"selected_time", U::selected_time},
+          {"instantiate_powerUp", U::instantiate_powerUp},
+          {"instantiate_coins", U::instantiate_coins},
           {"LevelSelection_Position_status", U::LevelSelection_Position_status},
           {"ending_status", U::ending_status}}},
         {"ArrowController",
-         {{"arrowSettled", A::arrowSettled}, {"arrowShot", A::arrowShot},
-          {"arrowPrepared", A::arrowPrepared}, {"arrow_RotationController", A::arrow_RotationController},
-          {"game", A::game}, {"arrows", A::arrows}}},
+         {{"arrowSettled", A::arrowSettled},
+          {"arrowShot", A::arrowShot},
+          {"arrowPrepared", A::arrowPrepared},
+          {"arrow_RotationController", A::arrow_RotationController},
+          {"game", A::game},
+          {"arrows", A::arrows}}},
         {"bowAndArrow",
-         {{"scale_x", bowAndArrowFields::scale_x}, {"no_coins", bowAndArrowFields::no_coins},
+         {{"scale_x", bowAndArrowFields::scale_x},
+          {"no_coins", bowAndArrowFields::no_coins},
           {"gamepause_status", bowAndArrowFields::gamepause_status}}},
-        {"BubbleSpawner", {{"bubbleinstantiate_check", BubbleSpawnerFields::bubbleinstantiate_check}}},
+        {"BubbleSpawner",
+         {{"bubbleinstantiate_check", BubbleSpawnerFields::bubbleinstantiate_check}}},
         {"GameManager",
-         {{"b_ExitDialogEnable", gm.b_ExitDialogEnable}, {"Allsound", gm.Allsound},
-          {"CandyName", gm.CandyName}, {"CandyCount", gm.CandyCount}}},
+         {{"b_ExitDialogEnable", gm.b_ExitDialogEnable},
+          {"Allsound", gm.Allsound},
+          {"CandyName", gm.CandyName},
+          {"CandyCount", gm.CandyCount}}},
     };
 }
 
@@ -95,9 +114,15 @@ json store(Engine& engine) {
     json out = json::object();
     for (const StoreEntry& e : engine.settings().entries()) {
         switch (e.kind) {
-            case ValueKind::Int: out[e.key] = e.intValue; break;
-            case ValueKind::Float: out[e.key] = e.floatValue; break;
-            case ValueKind::String: out[e.key] = e.stringValue; break;
+            case ValueKind::Int:
+                out[e.key] = e.intValue;
+                break;
+            case ValueKind::Float:
+                out[e.key] = e.floatValue;
+                break;
+            case ValueKind::String:
+                out[e.key] = e.stringValue;
+                break;
         }
     }
     return out;
@@ -113,10 +138,14 @@ json world(Engine& engine) {
             const Vec3 p = o.transform().position();
             const auto* body = o.getComponent<Rigidbody>();
             const Vec3 v = body ? body->velocity() : Vec3{};
-            arrows.push_back({{"x", p.x}, {"y", p.y}, {"vx", v.x}, {"vy", v.y},
+            arrows.push_back({{"x", p.x},
+                              {"y", p.y},
+                              {"vx", v.x},
+                              {"vy", v.y},
                               {"flying", v.length() > kResting}});
         }
-        if (o.compareTag("bubble") && o.parent() && o.parent()->name() == "Instantiate_Bubbles") ++bubbles;
+        if (o.compareTag("bubble") && o.parent() && o.parent()->name() == "Instantiate_Bubbles")
+            ++bubbles;
     });
     return {{"arrows", arrows}, {"bubbles", bubbles}};
 }

@@ -5,9 +5,10 @@
 #include "platform/audio_system.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider.hpp"
-#include "platform/physics_world.hpp"
 #include "platform/device.hpp"
 #include "platform/log.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/resources.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_system.hpp"
 #include "scene/classic_scene.hpp"
@@ -15,7 +16,6 @@
 #include "state/level_file.hpp"
 #include "state/prefs_manager.hpp"
 #include "state/shared_state.hpp"
-#include "platform/resources.hpp"
 
 namespace qp::app {
 
@@ -35,8 +35,9 @@ std::filesystem::path storeFileIn(const std::filesystem::path& dir) {
 }  // namespace
 
 GameSession::GameSession(const SessionConfig& config)
-    : engine_(std::make_unique<Engine>(EngineConfig{
-          .assets = config.assets, .storeFile = storeFileIn(config.dataDir), .seed = config.seed})) {
+    : engine_(std::make_unique<Engine>(EngineConfig{.assets = config.assets,
+                                                    .storeFile = storeFileIn(config.dataDir),
+                                                    .seed = config.seed})) {
     resetSharedState();
     PrefsManager::bind(&engine_->settings());
     engine_->device().setPersistentDataPath(config.dataDir);
@@ -61,12 +62,14 @@ void GameSession::checkResources() {
     }
     const auto problems = validateLevelFile(*text, resources, kTargetSlots);
     if (!problems.empty())
-        problem_ = "the level file \"" + std::string(kLevelFileName) + "\" is broken: " + problems.front();
+        problem_ =
+            "the level file \"" + std::string(kLevelFileName) + "\" is broken: " + problems.front();
 }
 
 void GameSession::wireServices() {
     Engine& engine = *engine_;
-    engine.ui().setClickSoundPlayer([&engine](std::string_view clip) { engine.audio().play(clip, 1, false); });
+    engine.ui().setClickSoundPlayer(
+        [&engine](std::string_view clip) { engine.audio().play(clip, 1, false); });
     // Pointer events on colliders: the collider the camera's ray through the pixel meets.
     engine.ui().setColliderPicker([&engine](Vec2 pixel) {
         PointerPick pick;
@@ -75,7 +78,8 @@ void GameSession::wireServices() {
         const Vec3 screen{pixel.x, pixel.y, 0};
         pick.worldPoint = camera->screenToWorld(screen);
         RaycastHit hit;
-        if (engine.physics().raycast(camera->screenPointToRay(screen), kPointerRayLength, hit, kAllLayers, true)) {
+        if (engine.physics().raycast(camera->screenPointToRay(screen), kPointerRayLength, hit,
+                                     kAllLayers, true)) {
             pick.object = &hit.collider->gameObject();
             pick.worldPoint = hit.point;
         }
@@ -83,6 +87,8 @@ void GameSession::wireServices() {
     });
 }
 
-void GameSession::start() { engine_->loadSceneNow(scene::kMainScene); }
+void GameSession::start() {
+    engine_->loadSceneNow(scene::kMainScene);
+}
 
 }  // namespace qp::app

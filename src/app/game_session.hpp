@@ -17,7 +17,7 @@ struct SessionConfig {
 // One run of the game on an engine: services wired, progress store bound, scenes registered.
 // Start-up checks what the game cannot run without and reports the first problem.
 class GameSession {
-public:
+  public:
     explicit GameSession(const SessionConfig& config);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -28,7 +28,7 @@ public:
     // Builds the main scene; before this the store may still be prepared.
     void start();
 
-private:
+  private:
     void checkResources();
     void wireServices();
 

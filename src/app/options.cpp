@@ -48,14 +48,15 @@ std::variant<Options, CommandLineExit> parseCommandLine(int argc, const char* co
     } catch (const CLI::CallForVersion&) {
         return CommandLineExit{0, std::string("quiverpop ") + QP_VERSION + "\n"};
     } catch (const CLI::ParseError& e) {
-        return CommandLineExit{2, std::string("quiverpop: ") + e.what() +
-                                      " (see quiverpop --help)\n"};
+        return CommandLineExit{2,
+                               std::string("quiverpop: ") + e.what() + " (see quiverpop --help)\n"};
     }
     if (fullscreen && windowed)
         return CommandLineExit{2, "quiverpop: --fullscreen and --windowed exclude each other\n"};
     if (fullscreen || windowed) o.fullscreen = fullscreen;
-    static const std::map<std::string, AutoplayMode> modes{
-        {"candy", AutoplayMode::Candy}, {"time", AutoplayMode::Time}, {"classic", AutoplayMode::Classic}};
+    static const std::map<std::string, AutoplayMode> modes{{"candy", AutoplayMode::Candy},
+                                                           {"time", AutoplayMode::Time},
+                                                           {"classic", AutoplayMode::Classic}};
     o.mode = modes.at(mode);
     if ((o.autoplay || !o.script.empty()) && !o.headless)
         return CommandLineExit{2, "quiverpop: --autoplay and --script need --headless\n"};

@@ -14,8 +14,8 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     AutoplayMode mode = AutoplayMode::Candy;
-    int level = 1;          // 1 to 30, as on the level buttons
-    int challenge = 30;     // 30, 60 or 90 seconds
+    int level = 1;       // 1 to 30, as on the level buttons
+    int challenge = 30;  // 30, 60 or 90 seconds
     int rounds = 1;
     std::uint32_t seed = 1;
     std::filesystem::path script;
@@ -24,7 +24,7 @@ struct Options {
     std::optional<bool> fullscreen;  // none: as the player left it
     bool mute = false;
     bool verbose = false;
-    double quitAfter = 0;   // seconds of play before leaving by itself; 0 = never
+    double quitAfter = 0;  // seconds of play before leaving by itself; 0 = never
 };
 
 // What the command line asked for: options to run with, or an exit (help, version, or a

@@ -6,11 +6,11 @@ namespace qp::app {
 
 // Ends the run after a number of seconds of real time: for smoke runs of the window.
 class QuitTimer : public Cloneable<QuitTimer, Behaviour> {
-public:
+  public:
     explicit QuitTimer(double seconds) : seconds_(seconds) {}
     void update() override;
 
-private:
+  private:
     double seconds_;
 };
 

@@ -105,7 +105,9 @@ LineResult parseLine(std::string_view line) {
     return {{}, "unknown action \"" + std::string(verb) + "\""};
 }
 
-bool isStore(Kind k) { return k == Kind::StoreInt || k == Kind::StoreFloat || k == Kind::StoreString; }
+bool isStore(Kind k) {
+    return k == Kind::StoreInt || k == Kind::StoreFloat || k == Kind::StoreString;
+}
 
 }  // namespace
 

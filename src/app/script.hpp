@@ -24,10 +24,10 @@ struct ScriptAction {
     };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;    // wait
-    float x = 0, y = 0;    // pointer-down, pointer-move
-    std::string text;      // press NAME, screenshot/dump FILE, store key
-    std::string value;     // store value, as written
+    double seconds = 0;  // wait
+    float x = 0, y = 0;  // pointer-down, pointer-move
+    std::string text;    // press NAME, screenshot/dump FILE, store key
+    std::string value;   // store value, as written
 };
 
 struct Script {

@@ -60,11 +60,20 @@ std::string ScriptRunner::perform(const ScriptAction& action) {
     ScriptedInput& input = input_;
     const auto at = Vec2{action.x, action.y};
     switch (action.kind) {
-        case Kind::Wait: input.runFor(action.seconds); return {};
-        case Kind::Press: return press(action.text);
-        case Kind::PointerDown: input.pointerDown(input.nextFrame(), at); break;
-        case Kind::PointerMove: input.pointerMove(input.nextFrame(), at); break;
-        case Kind::PointerUp: input.pointerUp(input.nextFrame()); break;
+        case Kind::Wait:
+            input.runFor(action.seconds);
+            return {};
+        case Kind::Press:
+            return press(action.text);
+        case Kind::PointerDown:
+            input.pointerDown(input.nextFrame(), at);
+            break;
+        case Kind::PointerMove:
+            input.pointerMove(input.nextFrame(), at);
+            break;
+        case Kind::PointerUp:
+            input.pointerUp(input.nextFrame());
+            break;
         case Kind::KeyBack:
             input.backKey(input.nextFrame());
             input.stepFrames(2);
@@ -72,10 +81,13 @@ std::string ScriptRunner::perform(const ScriptAction& action) {
         case Kind::Screenshot:
             if (!screenshot_) return "screenshots need the offscreen renderer";
             return screenshot_(action.text) ? "" : "could not save the screenshot " + action.text;
-        case Kind::Dump: return writeDump(session_.engine(), action.text);
+        case Kind::Dump:
+            return writeDump(session_.engine(), action.text);
         case Kind::StoreInt:
         case Kind::StoreFloat:
-        case Kind::StoreString: prepareStore(action); return {};
+        case Kind::StoreString:
+            prepareStore(action);
+            return {};
     }
     input.stepFrames(1);
     return {};
@@ -86,7 +98,8 @@ std::string ScriptRunner::press(const std::string& name) {
     const std::vector<UiButton*> buttons = ui.pressableButtons(name);
     if (buttons.empty()) return "there is no shown, enabled control named \"" + name + "\"";
     if (buttons.size() > 1)
-        return std::to_string(buttons.size()) + " shown, enabled controls are named \"" + name + "\"";
+        return std::to_string(buttons.size()) + " shown, enabled controls are named \"" + name +
+               "\"";
     auto* node = buttons.front()->gameObject().getComponent<UiNode>();
     if (!node) return "the control \"" + name + "\" has no place on the screen";
     const Vec2 centre = node->worldRect().centre();

@@ -19,13 +19,13 @@ using ScreenshotWriter = std::function<bool(const std::filesystem::path&)>;
 // before the scene starts; every other action runs in order, input actions each taking one
 // frame. Returns an empty string, or the failure with its line number.
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(GameSession& session, ScreenshotWriter screenshot);
     std::string run(const Script& script);
     // Goes on with more actions on the running scene (its store lines are written at once).
     std::string runMore(const Script& script);
 
-private:
+  private:
     std::string perform(const ScriptAction& action);
     std::string press(const std::string& name);
     void prepareStore(const ScriptAction& action);

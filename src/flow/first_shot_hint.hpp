@@ -9,12 +9,12 @@ namespace qp {
 // Teaches the bow on the very first round: while an arrow waits on the bow it shows how to
 // draw and let go, and once the player has shot it is gone for good, remembered in the store.
 class FirstShotHint : public Cloneable<FirstShotHint, Behaviour> {
-public:
+  public:
     static constexpr std::string_view kSeenKey = "FirstShotHint_Seen";
 
     void update() override;
 
-private:
+  private:
     void show(bool shown);
     bool waitingForShot_ = false;
 };

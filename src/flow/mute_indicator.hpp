@@ -8,7 +8,7 @@ namespace qp {
 // picture uncovers when it fades out, and that a half-transparent (disabled) sound control
 // must not show through otherwise.
 class MuteIndicator : public Cloneable<MuteIndicator, Behaviour> {
-public:
+  public:
     void update() override;
 };
 

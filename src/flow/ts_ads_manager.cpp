@@ -9,6 +9,8 @@ void TsAdsManager::RateUs(Engine& engine) {
     engine.device().openUri(detailsPagePrefix + engine.device().applicationId());
 }
 
-void TsAdsManager::LoadMoreFun(Engine& engine) { engine.device().openUri(moreGamesUri); }
+void TsAdsManager::LoadMoreFun(Engine& engine) {
+    engine.device().openUri(moreGamesUri);
+}
 
 }  // namespace qp

@@ -8,11 +8,12 @@ class Engine;
 
 // The two links out of the game, both to the app store.
 class TsAdsManager {
-public:
+  public:
     // Settings with their defaults; the store page is the prefix followed by the
     // application id the device reports.
     static inline std::string detailsPagePrefix = "https://play.google.com/store/apps/details?id=";
-    static inline std::string moreGamesUri = "https://play.google.com/store/search?q=quiverpop&c=apps";
+    static inline std::string moreGamesUri =
+        "https://play.google.com/store/search?q=quiverpop&c=apps";
 
     static void RateUs(Engine& engine);
     static void LoadMoreFun(Engine& engine);

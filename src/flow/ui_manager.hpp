@@ -17,8 +17,14 @@ class UiText;
 // The flow controller on "gameManager": the screens, the round display and the course of a
 // mode-based round. Its operations are spread over the ui_manager_*.cpp files by screen group.
 class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFields {
-public:
-    enum class GameStates { game_store = 0, game_mainmenu = 1, game_play = 2, game_over = 3, game_exit = 4 };
+  public:
+    enum class GameStates {
+        game_store = 0,
+        game_mainmenu = 1,
+        game_play = 2,
+        game_over = 3,
+        game_exit = 4
+    };
 
     // Scene data, set where the scene is built.
     Ref<GameObject> gamePlay_MainObjects;
@@ -83,7 +89,7 @@ public:
     void tap_openShop();
     void tap_closeShop();
 
-private:
+  private:
     GameObject* controlJustPressed() const;
     void seedFirstRun();
     void toggleSound(GameObject& control);

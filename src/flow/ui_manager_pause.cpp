@@ -45,7 +45,8 @@ void UI_Manager::btn_on() {
     const int c = setting_btn ? setting_btn->childCount() : 0;
     if (!open) checksetting_btn = false;
     for (int i = 0; i <= c - 3; ++i)
-        if (auto* button = setting_btn->child(i)->getComponent<UiButton>()) button->setInteractable(open);
+        if (auto* button = setting_btn->child(i)->getComponent<UiButton>())
+            button->setInteractable(open);
     if (open) checksetting_btn = true;
 }
 
@@ -71,7 +72,8 @@ void UI_Manager::tap_PasuePanel_UI(int num) {
         if (GamePlay_PausePanel) GamePlay_PausePanel->setActive(false);
         gamepause_status = false;
         startRoundTimer();
-        if (auto* spawner = gameObject().getComponent<BubbleSpawner>()) spawner->BubbleSetting_Initializer();
+        if (auto* spawner = gameObject().getComponent<BubbleSpawner>())
+            spawner->BubbleSetting_Initializer();
     } else if (num == 2) {
         if (mode_name == "Candy_GameMode") {
             hideTargetSlots();

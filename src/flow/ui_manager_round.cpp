@@ -90,7 +90,8 @@ Routine UI_Manager::Game_Timer(float step) {
 void UI_Manager::Set_StringPower(float string_power) {
     if (!timebar || timebar->fillAmount() <= 0) return;
     if (string_power <= 0) {
-        log::error("a bow's string power must be above 0 (got {}); no arrow is readied", string_power);
+        log::error("a bow's string power must be above 0 (got {}); no arrow is readied",
+                   string_power);
         return;
     }
     stopRoutine(reloadRoutine_);
@@ -98,7 +99,8 @@ void UI_Manager::Set_StringPower(float string_power) {
 }
 
 Routine UI_Manager::Bow_ArrowReady_time(float p) {
-    GameObject* frame = bow_ArrowReady_timebar ? bow_ArrowReady_timebar->gameObject().parent() : nullptr;
+    GameObject* frame =
+        bow_ArrowReady_timebar ? bow_ArrowReady_timebar->gameObject().parent() : nullptr;
     if (frame) frame->transform().setLocalScale(kReloadBarShown);
     while (bow_ArrowReady_timebar && bow_ArrowReady_timebar->fillAmount() < 1) {
         bow_ArrowReady_timebar->setFillAmount(bow_ArrowReady_timebar->fillAmount() + 1 / p);
@@ -130,8 +132,8 @@ void UI_Manager::Game_End() {
         hideTargetSlots();
         if (Challenge_EndPanel) Challenge_EndPanel->setActive(true);
         PrefsManager::SetStars(*mode_name, mode_level, starsFor(candyPick_count, totalcandy_count));
-        showStars(static_cast<int>(
-            PrefsManager::GetMode_LevelPlayed_Key(*mode_name, mode_level, PrefsManager::Star_Unit_Key)));
+        showStars(static_cast<int>(PrefsManager::GetMode_LevelPlayed_Key(
+            *mode_name, mode_level, PrefsManager::Star_Unit_Key)));
     }
     if (mode_name == "Time_GameMode") settleChallenge();
     ending_status = true;
@@ -161,7 +163,8 @@ void UI_Manager::settleChallenge() {
         PrefsManager::challengeKey(PrefsManager::Target_Unit_Key, challenge));
     const bool beaten = static_cast<float>(score) > target;
     if (beaten) PrefsManager::Set_Unit_Key(challenge);
-    if (GameObject* child = Challenge_EndPanel ? Challenge_EndPanel->child(beaten ? 3 : 4) : nullptr)
+    if (GameObject* child =
+            Challenge_EndPanel ? Challenge_EndPanel->child(beaten ? 3 : 4) : nullptr)
         child->setActive(true);
 }
 
@@ -176,7 +179,8 @@ void UI_Manager::DestroyItems() {
     gamepause_status = true;
     setRoundButtons(false);
     if (GameObject* bubbles = gameObject().scene().find("Instantiate_Bubbles"))
-        for (int i = 0; i < bubbles->childCount(); ++i) gameObject().scene().destroy(*bubbles->child(i));
+        for (int i = 0; i < bubbles->childCount(); ++i)
+            gameObject().scene().destroy(*bubbles->child(i));
     hideBowInUse();
     ArrowController::arrowSettled = false;
     ArrowController::arrowShot = true;
@@ -242,10 +246,12 @@ void UI_Manager::GameEnding() {
         if (GamePlay_PausePanel) GamePlay_PausePanel->setActive(false);
         gamepause_status = false;
         startRoundTimer();
-        if (auto* spawner = gameObject().getComponent<BubbleSpawner>()) spawner->BubbleSetting_Initializer();
+        if (auto* spawner = gameObject().getComponent<BubbleSpawner>())
+            spawner->BubbleSetting_Initializer();
     }
     if (!Challenge_EndPanel) return;
-    for (int i = 0; i < Challenge_EndPanel->childCount(); ++i) Challenge_EndPanel->child(i)->setActive(false);
+    for (int i = 0; i < Challenge_EndPanel->childCount(); ++i)
+        Challenge_EndPanel->child(i)->setActive(false);
     Challenge_EndPanel->setActive(false);
 }
 

@@ -64,12 +64,11 @@ void UI_Manager::setGameMode() {
             const std::string& n = challenge.name();
             setLabel(challenge.child(0), n);
             setLabel(challenge.child(1),
-                     "challenge state: " +
-                         shortestText(store.getFloat(
-                             PrefsManager::challengeKey(PrefsManager::ChanllengeState_Unit_Key, n))));
+                     "challenge state: " + shortestText(store.getFloat(PrefsManager::challengeKey(
+                                               PrefsManager::ChanllengeState_Unit_Key, n))));
             setLabel(challenge.child(2),
-                     "Target : " + shortestText(store.getFloat(
-                                       PrefsManager::challengeKey(PrefsManager::Target_Unit_Key, n))));
+                     "Target : " + shortestText(store.getFloat(PrefsManager::challengeKey(
+                                       PrefsManager::Target_Unit_Key, n))));
         }
         showCanvas(game_timeModeCanvas, true);
     }
@@ -87,11 +86,13 @@ void UI_Manager::refreshLevelButton(int k) {
     const std::string mode = mode_name.value_or("");
     int next = 0;
     if (PrefsManager::GetMode_LevelPlayed_Key(mode, k, PrefsManager::LevelCount_Unit_Key) == 1) {
-        const float stars = PrefsManager::GetMode_LevelPlayed_Key(mode, k, PrefsManager::Star_Unit_Key);
+        const float stars =
+            PrefsManager::GetMode_LevelPlayed_Key(mode, k, PrefsManager::Star_Unit_Key);
         unlockLevelButton(button);
         if (auto* bar = button.child(1) ? button.child(1)->getComponent<UiImage>() : nullptr)
-            bar->setSprite(stars == 0 ? "unfill starts"
-                                      : "Filling_StarBar" + std::to_string(static_cast<int>(stars)));
+            bar->setSprite(stars == 0
+                               ? "unfill starts"
+                               : "Filling_StarBar" + std::to_string(static_cast<int>(stars)));
         next = k + 1;
     }
     if (next >= 30 || next >= Level_buttons->childCount()) return;
@@ -150,7 +151,8 @@ void UI_Manager::TargetBased_Initializer() {
     for (std::size_t i = 0; i < gm.CandyName.size() && i < gm.CandyCount.size(); ++i) {
         GameObject* slot = Specific_Target ? Specific_Target->child(static_cast<int>(i)) : nullptr;
         if (!slot) {
-            log::error("level {} asks for more candies than there are target slots", mode_level + 1);
+            log::error("level {} asks for more candies than there are target slots",
+                       mode_level + 1);
             break;
         }
         slot->setName(gm.CandyName[i]);

@@ -74,8 +74,8 @@ void UI_Manager::seedFirstRun() {
     if (!TimeModes_Bundles) return;
     for (int i = 0; i < TimeModes_Bundles->childCount(); ++i) {
         const std::string& name = TimeModes_Bundles->child(i)->name();
-        if (engine().settings().getFloat(PrefsManager::challengeKey(
-                PrefsManager::ChanllengeState_Unit_Key, name)) == 0)
+        if (engine().settings().getFloat(
+                PrefsManager::challengeKey(PrefsManager::ChanllengeState_Unit_Key, name)) == 0)
             PrefsManager::Set_Unit_Key(name);
     }
 }

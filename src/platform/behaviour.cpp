@@ -15,7 +15,9 @@ void Behaviour::setEnabled(bool enabled) {
     gameObject().scene().enabledChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return live_; }
+bool Behaviour::isActiveAndEnabled() const {
+    return live_;
+}
 
 const CallTable& Behaviour::callTable() const {
     static const CallTable none;
@@ -36,13 +38,19 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
     return engine().routines().start(*this, std::move(routine));
 }
 
-void Behaviour::stopRoutine(RoutineHandle handle) { engine().routines().stop(handle); }
-void Behaviour::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Behaviour::stopRoutine(RoutineHandle handle) {
+    engine().routines().stop(handle);
+}
+void Behaviour::stopAllRoutines() {
+    engine().routines().stopAll(*this);
+}
 
 void Behaviour::invoke(std::string_view method, float delaySeconds) {
     engine().delayedCalls().schedule(*this, method, delaySeconds);
 }
 
-void Behaviour::cancelInvoke() { engine().delayedCalls().cancel(*this); }
+void Behaviour::cancelInvoke() {
+    engine().delayedCalls().cancel(*this);
+}
 
 }  // namespace qp

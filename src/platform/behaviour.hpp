@@ -16,7 +16,7 @@ struct PointerEvent;
 // first activated), start once before the first update, update every frame, and nothing at
 // all while the object is inactive or the behaviour disabled.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
@@ -47,7 +47,7 @@ public:
     void invoke(std::string_view method, float delaySeconds);
     void cancelInvoke();
 
-private:
+  private:
     friend class Scene;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -20,7 +20,7 @@ using CallArg = std::variant<std::monostate, int, Ref<GameObject>>;
 // The methods a behaviour class can be called by name. A class builds one table, once:
 //   static const CallTable table = CallTable{}.add("II", &UI_Manager::II);
 class CallTable {
-public:
+  public:
     template <class B>
     CallTable& add(std::string name, void (B::*method)()) {
         entries_[std::move(name)] = [method](Behaviour& b, const CallArg&) {
@@ -50,7 +50,7 @@ public:
     // Returns false when the table has no such name; the caller decides how to report it.
     bool invoke(Behaviour& target, std::string_view name, const CallArg& arg) const;
 
-private:
+  private:
     std::unordered_map<std::string, std::function<void(Behaviour&, const CallArg&)>> entries_;
 };
 

@@ -8,10 +8,16 @@ namespace {
 thread_local CloneContext* active = nullptr;
 }
 
-CloneContext::CloneContext() : outer_(active) { active = this; }
-CloneContext::~CloneContext() { active = outer_; }
+CloneContext::CloneContext() : outer_(active) {
+    active = this;
+}
+CloneContext::~CloneContext() {
+    active = outer_;
+}
 
-CloneContext* CloneContext::current() { return active; }
+CloneContext* CloneContext::current() {
+    return active;
+}
 
 void CloneContext::remapAll() {
     active = outer_;

@@ -11,7 +11,7 @@ class RefBase;
 // Active while a template is copied: every handle copied in that time is remembered, and once
 // the whole copy exists each one that points into the original is pointed at the copy.
 class CloneContext {
-public:
+  public:
     CloneContext();
     ~CloneContext();
     CloneContext(const CloneContext&) = delete;
@@ -22,7 +22,7 @@ public:
     void map(const Object* original, Object* copy) { copies_[original] = copy; }
     void remapAll();
 
-private:
+  private:
     std::vector<RefBase*> refs_;
     std::unordered_map<const Object*, Object*> copies_;
     CloneContext* outer_;

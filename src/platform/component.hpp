@@ -14,7 +14,7 @@ class Transform;
 // cloned; a component that holds other objects must hold them as Ref<> so that the copy's
 // handles are pointed into the copied hierarchy.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : Object(other) {}
 
@@ -24,7 +24,7 @@ public:
 
     virtual std::unique_ptr<Component> cloneComponent() const = 0;
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };
@@ -32,7 +32,7 @@ private:
 // Gives a component class its copy operation: class Foo : public Cloneable<Foo, Behaviour>.
 template <class Derived, class Base>
 class Cloneable : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> cloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -18,7 +18,8 @@ void DelayedCalls::cancel(const Behaviour& target) {
 void DelayedCalls::runDue() {
     std::vector<Call> due;
     auto isDue = [&](const Call& c) {
-        return !c.target || (c.frame < clock_.frameCount && clock_.time >= c.due - Clock::kTimeSlack);
+        return !c.target ||
+               (c.frame < clock_.frameCount && clock_.time >= c.due - Clock::kTimeSlack);
     };
     for (const Call& c : calls_)
         if (isDue(c)) due.push_back(c);

@@ -36,13 +36,17 @@ Engine::Engine(EngineConfig config)
       tweens_(std::make_unique<TweenService>(*this)) {}
 
 // The scene goes first: its behaviours' onDestroy may still reach every service.
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 void Engine::registerScene(std::string name, std::function<void(Scene&)> build) {
     scenes_[std::move(name)] = std::move(build);
 }
 
-void Engine::loadScene(std::string_view name) { pendingScene_ = std::string(name); }
+void Engine::loadScene(std::string_view name) {
+    pendingScene_ = std::string(name);
+}
 
 void Engine::loadSceneNow(std::string_view name) {
     auto it = scenes_.find(name);

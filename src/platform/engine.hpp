@@ -36,7 +36,7 @@ struct EngineConfig {
 
 // Draws a frame; the window and the offscreen renderer are two of these.
 class FrameRenderer {
-public:
+  public:
     virtual ~FrameRenderer() = default;
     virtual void render(Engine& engine) = 0;
 };
@@ -52,7 +52,7 @@ public:
 //   8. end-of-frame routines
 //   9. destruction, then a pending scene load
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -85,7 +85,7 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-private:
+  private:
     void stepPhysics();
 
     Clock clock_;

@@ -18,10 +18,16 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+    return scene_->engine();
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -103,6 +109,8 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     scene_->attached(added);
 }
 
-void GameObject::removeComponent(Component& component) { scene_->destroy(component); }
+void GameObject::removeComponent(Component& component) {
+    scene_->destroy(component);
+}
 
 }  // namespace qp

@@ -16,7 +16,7 @@ class Scene;
 // Structural removal is deferred: destroy() marks an object and the scene frees it at the end
 // of the frame, so a walk over children by index within a frame sees every one of them.
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -77,7 +77,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     void removeComponent(Component& component);
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Component> component);
     std::unique_ptr<GameObject> detachChild(GameObject& child);

@@ -12,11 +12,12 @@ void configure(bool verbose, const std::filesystem::path& file) {
     sinks.push_back(console);
     if (!file.empty()) {
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true));
+            sinks.push_back(
+                std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true));
         } catch (const spdlog::spdlog_ex& e) {
-            console->log(spdlog::details::log_msg("quiverpop", spdlog::level::warn,
-                                                  std::string("cannot write the log file: ") +
-                                                      e.what()));
+            console->log(
+                spdlog::details::log_msg("quiverpop", spdlog::level::warn,
+                                         std::string("cannot write the log file: ") + e.what()));
         }
     }
     auto logger = std::make_shared<spdlog::logger>("quiverpop", sinks.begin(), sinks.end());

@@ -7,7 +7,7 @@ namespace qp {
 
 // The one generator of a run, seeded from the command line so that a headless run repeats.
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 1) : engine_(seed) {}
     void reseed(std::uint32_t seed) { engine_.seed(seed); }
     // Uniform in [min, max], both ends included.
@@ -16,7 +16,7 @@ public:
     int rangeInt(int min, int maxExclusive);
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -10,16 +10,16 @@ class Object;
 struct LifeToken {};
 
 class RefBase {
-public:
+  public:
     RefBase() = default;
     RefBase(const RefBase& other);
     RefBase& operator=(const RefBase& other) = default;
 
-protected:
+  protected:
     explicit RefBase(Object* target);
     Object* target() const { return token_.expired() ? nullptr : target_; }
 
-private:
+  private:
     friend class CloneContext;
     void retarget(Object* target);
 
@@ -32,7 +32,7 @@ private:
 // pointed at the matching object of the copy when they pointed into the cloned hierarchy.
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(T* target) : RefBase(upcast(target)) {}
     Ref(T& target) : RefBase(upcast(&target)) {}
@@ -43,7 +43,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 
-private:
+  private:
     static Object* upcast(T* p) { return p; }
 };
 

@@ -12,7 +12,7 @@ namespace qp {
 // in the assets folder: texts in texts/NAME.txt, sprites in sprites/NAME.svg, sounds in
 // sounds/NAME.ogg.
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
     const std::filesystem::path& root() const { return root_; }
@@ -22,7 +22,7 @@ public:
     std::filesystem::path spritePath(std::string_view name) const;
     std::filesystem::path soundPath(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path root_;
     std::unordered_map<std::string, std::string> texts_;
 };

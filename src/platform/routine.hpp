@@ -21,7 +21,7 @@ struct RoutineWait {
 // A timed routine on a C++20 coroutine: `Routine blink() { co_await waitSeconds(0.5f); }`.
 // It belongs to the behaviour that started it and ends with that behaviour's object.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         RoutineWait wait;
@@ -47,7 +47,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -20,10 +20,18 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) {
     if (w.kind == RoutineWait::Kind::RealSeconds) w.until += clock.realTime;
 }
 
-RoutineAwaiter waitSeconds(float s) { return {{RoutineWait::Kind::GameSeconds, s, {}, 0}}; }
-RoutineAwaiter waitRealSeconds(float s) { return {{RoutineWait::Kind::RealSeconds, s, {}, 0}}; }
-RoutineAwaiter nextFrame() { return {{RoutineWait::Kind::NextFrame, 0, {}, 0}}; }
-RoutineAwaiter endOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, {}, 0}}; }
+RoutineAwaiter waitSeconds(float s) {
+    return {{RoutineWait::Kind::GameSeconds, s, {}, 0}};
+}
+RoutineAwaiter waitRealSeconds(float s) {
+    return {{RoutineWait::Kind::RealSeconds, s, {}, 0}};
+}
+RoutineAwaiter nextFrame() {
+    return {{RoutineWait::Kind::NextFrame, 0, {}, 0}};
+}
+RoutineAwaiter endOfFrame() {
+    return {{RoutineWait::Kind::EndOfFrame, 0, {}, 0}};
+}
 RoutineAwaiter waitUntil(std::function<bool()> c) {
     return {{RoutineWait::Kind::Until, 0, std::move(c), 0}};
 }
@@ -66,11 +74,16 @@ bool RoutineScheduler::due(const Entry& e, bool endOfFramePhase) const {
     if (w.kind == RoutineWait::Kind::EndOfFrame) return endOfFramePhase;
     if (endOfFramePhase || w.frame >= clock_.frameCount) return false;
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::GameSeconds: return clock_.time >= w.until - Clock::kTimeSlack;
-        case RoutineWait::Kind::RealSeconds: return clock_.realTime >= w.until - Clock::kTimeSlack;
-        case RoutineWait::Kind::Until: return !w.condition || w.condition();
-        case RoutineWait::Kind::EndOfFrame: break;
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::GameSeconds:
+            return clock_.time >= w.until - Clock::kTimeSlack;
+        case RoutineWait::Kind::RealSeconds:
+            return clock_.realTime >= w.until - Clock::kTimeSlack;
+        case RoutineWait::Kind::Until:
+            return !w.condition || w.condition();
+        case RoutineWait::Kind::EndOfFrame:
+            break;
     }
     return false;
 }

@@ -11,7 +11,7 @@ namespace qp {
 class Behaviour;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -22,12 +22,12 @@ public:
     void stopAll(const Behaviour& owner);
     bool running(RoutineHandle handle) const;
 
-    void resumeDue();          // after update
-    void resumeEndOfFrame();   // after render
+    void resumeDue();         // after update
+    void resumeEndOfFrame();  // after render
     const Clock& clock() const { return clock_; }
     std::size_t count() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         Routine::Handle handle;

@@ -16,7 +16,7 @@ class Engine;
 
 // The tree of scene objects and the lifecycle of their behaviours.
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine) : engine_(engine) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -46,7 +46,7 @@ public:
     std::size_t behaviourCount() const { return behaviours_.size(); }
     bool loading() const { return loading_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     void attached(Component& component);
@@ -62,7 +62,7 @@ private:
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> behaviours_;   // in creation order; null where one was removed
+    std::vector<Behaviour*> behaviours_;  // in creation order; null where one was removed
     std::vector<Ref<Behaviour>> toStart_;
     struct PendingDestroy {
         Ref<GameObject> object;

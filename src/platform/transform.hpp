@@ -9,7 +9,7 @@ class GameObject;
 // Position, rotation (Euler degrees) and scale of a scene object, relative to its parent.
 // World values are derived from the parent chain on request.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
@@ -36,7 +36,7 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
-private:
+  private:
     friend class GameObject;
     const Transform* parentTransform() const;
 

@@ -48,8 +48,8 @@ void buildCounters(GameObject& canvas, UI_Manager& flow) {
 void buildTargetSlots(GameObject& canvas, UI_Manager& flow) {
     GameObject& slots = makeGroup(canvas, "Specific_Target", {{-455, 140}, {112, 440}});
     for (int i = 0; i < kTargetSlots; ++i) {
-        GameObject& slot =
-            makeImage(slots, "slot" + std::to_string(i + 1), "target_slot", {{0, -static_cast<float>(i) * 92}, {112, 112}});
+        GameObject& slot = makeImage(slots, "slot" + std::to_string(i + 1), "target_slot",
+                                     {{0, -static_cast<float>(i) * 92}, {112, 112}});
         makeLabel(slot, "count", "", {{30, -34}, {60, 40}}, theme::kButtonTextSize, theme::kInk);
         slot.transform().setLocalScale(kHidden);
     }
@@ -59,10 +59,11 @@ void buildTargetSlots(GameObject& canvas, UI_Manager& flow) {
 // The settings menu: its first children slide out below the gear, which never moves.
 void buildSettingsMenu(GameObject& canvas, UI_Manager& flow) {
     GameObject& menu = makeGroup(canvas, "setting_btn", {{375, 258}, {84, 84}});
-    GameObject& home = makeIconButton(menu, "settinghomebtn", "button_round", "icon_home", {{0, 0}, kRoundButton});
+    GameObject& home =
+        makeIconButton(menu, "settinghomebtn", "button_round", "icon_home", {{0, 0}, kRoundButton});
     onClick(home, flow.gameObject(), "tap_uibtns", 1);
-    GameObject& sound =
-        makeIconButton(menu, "settingsoundbtn", "button_round", "icon_sound_on", {{0, 0}, kRoundButton});
+    GameObject& sound = makeIconButton(menu, "settingsoundbtn", "button_round", "icon_sound_on",
+                                       {{0, 0}, kRoundButton});
     onClick(sound, flow.gameObject(), "tap_uibtns", 2);
     makeImage(menu, "settingmenu_tail", "drop_shadow", {{0, -30}, {70, 18}});
     for (GameObject* b : {&home, &sound}) b->getComponent<UiButton>()->setInteractable(false);
@@ -73,11 +74,11 @@ void buildSettingsMenu(GameObject& canvas, UI_Manager& flow) {
 }
 
 void buildRoundButtons(GameObject& canvas, UI_Manager& flow) {
-    GameObject& pause =
-        makeIconButton(canvas, "pausebtn", "button_round", "icon_pause", {{465, 258}, kRoundButton});
+    GameObject& pause = makeIconButton(canvas, "pausebtn", "button_round", "icon_pause",
+                                       {{465, 258}, kRoundButton});
     onClick(pause, flow.gameObject(), "tap_uibtns", 3);
-    GameObject& store =
-        makeIconButton(canvas, "storebtn", "button_round", "icon_store", {{465, -250}, kRoundButton});
+    GameObject& store = makeIconButton(canvas, "storebtn", "button_round", "icon_store",
+                                       {{465, -250}, kRoundButton});
     onClick(store, flow.gameObject(), "tap_openShop");
     buildSettingsMenu(canvas, flow);
 }
@@ -96,8 +97,8 @@ void buildFirstShotHint(GameObject& canvas) {
 
 void buildRoundDisplay(Scene& scene, UI_Manager& flow) {
     GameObject& canvas = makeCanvas(scene, "game_playCanvas", 5, false);
-    flow.timebar = &makeBar(canvas, "timebar_frame", "timebar", "timer_bar_fill",
-                            {{0, 262}, {400, 40}});
+    flow.timebar =
+        &makeBar(canvas, "timebar_frame", "timebar", "timer_bar_fill", {{0, 262}, {400, 40}});
     GameObject& reloadFrame = makeGroup(canvas, "reload_frame", {{-330, -262}, {300, 30}});
     flow.bow_ArrowReady_timebar =
         &makeBar(reloadFrame, "reload_bar_frame", "bow_ArrowReady_timebar", "reload_bar_fill",

@@ -35,7 +35,8 @@ GameObject& makePanel(GameObject& parent, const char* name, const char* heading)
     return panel;
 }
 
-void addButtons(GameObject& panel, GameObject& flowObject, std::initializer_list<PanelButton> buttons) {
+void addButtons(GameObject& panel, GameObject& flowObject,
+                std::initializer_list<PanelButton> buttons) {
     const float spacing = 120;
     float x = -spacing * static_cast<float>(buttons.size() - 1) / 2;
     for (const PanelButton& b : buttons) {
@@ -90,15 +91,15 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
                 {"selectionscenebtn", "icon_levels", "GameEnding", {}}});
 
     GameObject& beaten = makePanel(dim, "challenge_beaten", "New target set!");
-    makeLabel(beaten, "note", "You beat the target: the next stage is faster.", {{0, 30}, {480, 40}},
-              theme::kBodySize, theme::kInk);
+    makeLabel(beaten, "note", "You beat the target: the next stage is faster.",
+              {{0, 30}, {480, 40}}, theme::kBodySize, theme::kInk);
     addButtons(beaten, flowObject,
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"forwardbtn", "icon_next", "GameEnding", {}}});
 
     GameObject& missed = makePanel(dim, "challenge_missed", "Not quite!");
-    makeLabel(missed, "note", "Score above the target to reach the next stage.", {{0, 30}, {480, 40}},
-              theme::kBodySize, theme::kInk);
+    makeLabel(missed, "note", "Score above the target to reach the next stage.",
+              {{0, 30}, {480, 40}}, theme::kBodySize, theme::kInk);
     addButtons(missed, flowObject,
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"retryscenebtn", "icon_retry", "GameEnding", {}}});

@@ -51,8 +51,8 @@ void buildPageControls(GameObject& canvas, GameObject& flowObject) {
 
     GameObject& locator = makeGroup(canvas, "LevelLocator", {{0, -262}, {80, 30}});
     for (int page = 0; page < 2; ++page) {
-        GameObject& holder =
-            makeImage(locator, "page" + std::to_string(page + 1), "page_dot", {{static_cast<float>(page) * 36 - 18, 0}, {24, 24}});
+        GameObject& holder = makeImage(locator, "page" + std::to_string(page + 1), "page_dot",
+                                       {{static_cast<float>(page) * 36 - 18, 0}, {24, 24}});
         makeImage(holder, "dot", "page_dot_active", {{0, 0}, {24, 24}},
                   {1, 1, 1, page == 0 ? 1.0f : 0.0f});
     }
@@ -79,8 +79,8 @@ void buildChallengeList(Scene& scene, UI_Manager& flow) {
     GameObject& bundle = makeGroup(canvas, "TimeModes_Bundles", {{0, -20}, {400, 400}});
     const char* names[] = {"ForTime30", "ForTime60", "ForTime90"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& card =
-            makeButton(bundle, names[i], "challenge_card", {{0, 130 - static_cast<float>(i) * 135}, {360, 120}});
+        GameObject& card = makeButton(bundle, names[i], "challenge_card",
+                                      {{0, 130 - static_cast<float>(i) * 135}, {360, 120}});
         makeLabel(card, "name", names[i], {{42, 32}, {230, 30}}, theme::kBodySize, theme::kInk);
         makeLabel(card, "stage", "", {{42, 0}, {230, 28}}, theme::kSmallSize, theme::kInk);
         makeLabel(card, "target", "", {{42, -30}, {230, 28}}, theme::kSmallSize, theme::kInk);

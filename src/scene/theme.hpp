@@ -5,7 +5,7 @@
 // The look shared by every screen: one palette and one scale of type.
 namespace qp::theme {
 
-inline constexpr Color kInk{0.36f, 0.16f, 0.33f, 1};        // deep plum for text on light panels
+inline constexpr Color kInk{0.36f, 0.16f, 0.33f, 1};  // deep plum for text on light panels
 inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kCream{1, 0.97f, 0.92f, 1};
 inline constexpr Color kGold{1, 0.83f, 0.25f, 1};

@@ -33,8 +33,8 @@ GameObject& makeImage(GameObject& parent, std::string name, std::string sprite, 
     return object;
 }
 
-GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Box box,
-                      int fontSize, Color color) {
+GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Box box, int fontSize,
+                      Color color) {
     GameObject& object = makeGroup(parent, std::move(name), box);
     auto& label = object.addComponent<UiText>(std::move(text));
     label.setFontSize(fontSize);
@@ -50,8 +50,8 @@ GameObject& makeButton(GameObject& parent, std::string name, std::string sprite,
     return object;
 }
 
-GameObject& makeIconButton(GameObject& parent, std::string name, std::string base,
-                           std::string icon, Box box) {
+GameObject& makeIconButton(GameObject& parent, std::string name, std::string base, std::string icon,
+                           Box box) {
     GameObject& button = makeButton(parent, std::move(name), std::move(base), box);
     const Vec2 iconSize = box.size * 0.55f;
     makeImage(button, "icon", std::move(icon), {{0, box.size.y * 0.04f}, iconSize});

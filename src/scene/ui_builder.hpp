@@ -23,13 +23,13 @@ GameObject& makeCanvas(Scene& scene, std::string name, int sortOrder, bool shown
 GameObject& makeGroup(GameObject& parent, std::string name, Box box);
 GameObject& makeImage(GameObject& parent, std::string name, std::string sprite, Box box,
                       Color color = {});
-GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Box box,
-                      int fontSize, Color color);
+GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Box box, int fontSize,
+                      Color color);
 // A button with its own picture and a click that sounds through an audio source on it.
 GameObject& makeButton(GameObject& parent, std::string name, std::string sprite, Box box);
 // A button showing an icon on a base sprite.
-GameObject& makeIconButton(GameObject& parent, std::string name, std::string base,
-                           std::string icon, Box box);
+GameObject& makeIconButton(GameObject& parent, std::string name, std::string base, std::string icon,
+                           Box box);
 void onClick(GameObject& button, GameObject& target, std::string method, CallArg arg = {});
 
 }  // namespace scene

@@ -67,8 +67,9 @@ namespace {
 class ClassicStoreTest : public test::SessionTest {};
 
 TEST_F(ClassicStoreTest, TheClassicMenuOpensTheStoreAndItsCloseButtonReturns) {
-    play("store-float TotalCoinCount_KeyTotalCoinCount_Key 300\n"
-         "wait 1.5\npress classicbtn\nwait 0.2\npress storebtn\n");
+    play(
+        "store-float TotalCoinCount_KeyTotalCoinCount_Key 300\n"
+        "wait 1.5\npress classicbtn\nwait 0.2\npress storebtn\n");
     EXPECT_TRUE(object("CanvasArcheryStore").activeSelf());
     EXPECT_TRUE(bowAndArrowFields::gamepause_status);
     EXPECT_EQ(object("TotalScore_text").getComponent<UiText>()->text(), "300");

@@ -19,7 +19,7 @@ namespace {
 using test::SessionTest;
 
 class FlowMenusTest : public SessionTest {
-protected:
+  protected:
     bool interactable(const std::string& name) {
         return object(name).getComponent<UiButton>()->interactable();
     }
@@ -36,16 +36,29 @@ TEST_F(FlowMenusTest, FirstStartSeedsExactlyTheFirstRunKeys) {
     play("wait 1.5\n");
     std::vector<std::string> keys;
     for (const StoreEntry& e : engine().settings().entries()) keys.push_back(e.key);
-    const std::vector<std::string> expected = {
-        "ChanllengeState_Unit_KeyForTime30", "ChanllengeState_Unit_KeyForTime60",
-        "ChanllengeState_Unit_KeyForTime90", "Coins_Unit_KeyForTime30", "Coins_Unit_KeyForTime60",
-        "Coins_Unit_KeyForTime90", "LastSelectedItem_Keyarrows", "LastSelectedItem_Keybows",
-        "PowerUp_Unit_KeyForTime30", "PowerUp_Unit_KeyForTime60", "PowerUp_Unit_KeyForTime90",
-        "Purachased_Keystore_arrowbtn1", "Purachased_Keystore_bowbtn1",
-        "SpawnSpeed_Unit_KeyForTime30", "SpawnSpeed_Unit_KeyForTime60",
-        "SpawnSpeed_Unit_KeyForTime90", "Target_Unit_KeyForTime30", "Target_Unit_KeyForTime60",
-        "Target_Unit_KeyForTime90", "TotalCoinCount_KeyInitializeValues", "challengeState1",
-        "challengeState2", "challengeState3"};
+    const std::vector<std::string> expected = {"ChanllengeState_Unit_KeyForTime30",
+                                               "ChanllengeState_Unit_KeyForTime60",
+                                               "ChanllengeState_Unit_KeyForTime90",
+                                               "Coins_Unit_KeyForTime30",
+                                               "Coins_Unit_KeyForTime60",
+                                               "Coins_Unit_KeyForTime90",
+                                               "LastSelectedItem_Keyarrows",
+                                               "LastSelectedItem_Keybows",
+                                               "PowerUp_Unit_KeyForTime30",
+                                               "PowerUp_Unit_KeyForTime60",
+                                               "PowerUp_Unit_KeyForTime90",
+                                               "Purachased_Keystore_arrowbtn1",
+                                               "Purachased_Keystore_bowbtn1",
+                                               "SpawnSpeed_Unit_KeyForTime30",
+                                               "SpawnSpeed_Unit_KeyForTime60",
+                                               "SpawnSpeed_Unit_KeyForTime90",
+                                               "Target_Unit_KeyForTime30",
+                                               "Target_Unit_KeyForTime60",
+                                               "Target_Unit_KeyForTime90",
+                                               "TotalCoinCount_KeyInitializeValues",
+                                               "challengeState1",
+                                               "challengeState2",
+                                               "challengeState3"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(engine().settings().getString("LastSelectedItem_Keybows"), "store_bowbtn1");
     EXPECT_FLOAT_EQ(engine().settings().getFloat("Target_Unit_KeyForTime90"), 15);
@@ -98,11 +111,12 @@ class LevelUnlockTest : public FlowMenusTest, public ::testing::WithParamInterfa
 
 TEST_P(LevelUnlockTest, AFinishedLevelShowsItsLatestStarsAndOpensTheNext) {
     const UnlockCase& c = GetParam();
-    play("store-float Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode0 1\n"
-         "store-float Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode1 1\n"
-         "store-float Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode2 1\n"
-         "store-float Mode_LevelPlayed_Unit_KeyStar_Unit_KeyCandy_GameMode2 " +
-         std::to_string(c.stars) + "\nwait 1.5\npress play\npress Candy_GameMode\n");
+    play(
+        "store-float Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode0 1\n"
+        "store-float Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode1 1\n"
+        "store-float Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode2 1\n"
+        "store-float Mode_LevelPlayed_Unit_KeyStar_Unit_KeyCandy_GameMode2 " +
+        std::to_string(c.stars) + "\nwait 1.5\npress play\npress Candy_GameMode\n");
     for (int n = 1; n <= 4; ++n) EXPECT_TRUE(interactable("Level" + std::to_string(n))) << n;
     EXPECT_FALSE(interactable("Level5"));
     EXPECT_EQ(object("Level3").child(1)->getComponent<UiImage>()->sprite(), c.sprite);
@@ -146,9 +160,10 @@ TEST_F(FlowMenusTest, SoundControlPressedTwiceIsBackOn) {
 }
 
 TEST_F(FlowMenusTest, ChallengeListShowsStageAndTargetInShortestForm) {
-    play("store-float ChanllengeState_Unit_KeyForTime60 3\n"
-         "store-float Target_Unit_KeyForTime60 47.5\n"
-         "wait 1.5\npress play\npress Time_GameMode\n");
+    play(
+        "store-float ChanllengeState_Unit_KeyForTime60 3\n"
+        "store-float Target_Unit_KeyForTime60 47.5\n"
+        "wait 1.5\npress play\npress Time_GameMode\n");
     EXPECT_EQ(shownCanvases(), (std::vector<std::string>{"CanvasTimeBased_SubModes"}));
     GameObject& thirty = object("ForTime30");
     EXPECT_EQ(label(*thirty.child(0)), "ForTime30");

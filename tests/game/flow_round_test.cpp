@@ -8,10 +8,10 @@
 #include "archery/target_hitter.hpp"
 #include "flow/ts_ads_manager.hpp"
 #include "flow/ui_manager.hpp"
-#include "platform/device.hpp"
-#include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/ads.hpp"
+#include "platform/device.hpp"
 #include "platform/engine.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/ui_image.hpp"
 #include "state/game_manager.hpp"
@@ -23,7 +23,7 @@ namespace {
 using test::SessionTest;
 
 class FlowRoundTest : public SessionTest {
-protected:
+  protected:
     UI_Manager& flow() { return *object("gameManager").getComponent<UI_Manager>(); }
     float timeFill() { return flow().timebar->fillAmount(); }
     bool endPanelChild(int i) { return object("Challenge_EndPanel").child(i)->activeSelf(); }
@@ -115,8 +115,9 @@ TEST_P(StarRuleTest, RoundEndStoresTheStarsAndShowsTheirPanel) {
     GameObject& holder = *object("Challenge_EndPanel").child(c.stars > 0 ? 1 : 2);
     EXPECT_EQ(holder.child(0)->child(0)->getComponent<UiImage>()->sprite(),
               c.stars > 0 ? "Filling_StarBar" + std::to_string(c.stars) : "unfill starts");
-    EXPECT_FLOAT_EQ(engine().settings().getFloat("Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode0"),
-                    c.stars > 0 ? 1.0f : 0.0f);
+    EXPECT_FLOAT_EQ(
+        engine().settings().getFloat("Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode0"),
+        c.stars > 0 ? 1.0f : 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, StarRuleTest,
@@ -138,7 +139,8 @@ struct ChallengeCase {
     bool beaten;
 };
 
-class ChallengeEndTest : public FlowRoundTest, public ::testing::WithParamInterface<ChallengeCase> {};
+class ChallengeEndTest : public FlowRoundTest,
+                         public ::testing::WithParamInterface<ChallengeCase> {};
 
 TEST_P(ChallengeEndTest, OnlyAScoreAboveTheTargetAdvancesTheChallenge) {
     const ChallengeCase& c = GetParam();
@@ -179,11 +181,15 @@ TEST_F(FlowRoundTest, SettingsMenuSlidesItsChildrenAndTogglesTheirButtons) {
     play("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 0.5\n");
     GameObject& menu = object("setting_btn");
     std::vector<float> before;
-    for (int i = 0; i < menu.childCount(); ++i) before.push_back(menu.child(i)->transform().localPosition().y);
+    for (int i = 0; i < menu.childCount(); ++i)
+        before.push_back(menu.child(i)->transform().localPosition().y);
     then("press settingbtn\nwait 0.1\n");
     for (int i = 0; i < menu.childCount() - 1; ++i)
-        EXPECT_FLOAT_EQ(menu.child(i)->transform().localPosition().y, before[i] - 63.0f * static_cast<float>(i + 1)) << i;
-    EXPECT_FLOAT_EQ(menu.child(menu.childCount() - 1)->transform().localPosition().y, before.back());
+        EXPECT_FLOAT_EQ(menu.child(i)->transform().localPosition().y,
+                        before[i] - 63.0f * static_cast<float>(i + 1))
+            << i;
+    EXPECT_FLOAT_EQ(menu.child(menu.childCount() - 1)->transform().localPosition().y,
+                    before.back());
     EXPECT_TRUE(flow().checksetting_btn);
     then("press settingbtn\nwait 0.1\n");
     for (int i = 0; i < menu.childCount(); ++i)
@@ -212,11 +218,12 @@ TEST_F(FlowStoreVisitTest, OpeningAndClosingTheStoreLeavesTheRoundPaused) {
 }
 
 TEST_F(FlowStoreVisitTest, TheNextRoundEquipsTheBowAndArrowInUse) {
-    play("store-float TotalCoinCount_KeyInitializeValues 1\n"
-         "store-string LastSelectedItem_Keybows store_bowbtn3\n"
-         "store-string LastSelectedItem_Keyarrows store_arrowbtn4\n"
-         "store-int Purachased_Keystore_bowbtn3 1\nstore-int Purachased_Keystore_arrowbtn4 1\n"
-         "wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 2.5\n");
+    play(
+        "store-float TotalCoinCount_KeyInitializeValues 1\n"
+        "store-string LastSelectedItem_Keybows store_bowbtn3\n"
+        "store-string LastSelectedItem_Keyarrows store_arrowbtn4\n"
+        "store-int Purachased_Keystore_bowbtn3 1\nstore-int Purachased_Keystore_arrowbtn4 1\n"
+        "wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 2.5\n");
     auto* controller = object("gameManager").getComponent<ArrowController>();
     ASSERT_TRUE(controller->bow);
     EXPECT_EQ(controller->bow.get(), controller->Bows_Bundles->child(2));
@@ -247,9 +254,10 @@ TEST_F(FlowStoreVisitTest, ShareOnTheResultPanelSavesADoubleSizeScreenshot) {
     CaptureOnlyRenderer captures(pictures);
     engine().setRenderer(&captures);
     runner_ = std::make_unique<app::ScriptRunner>(*session_, app::ScreenshotWriter{});
-    ASSERT_EQ(runner_->run(parse("wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 22\n"
-                                 "press sharebtn\nwait 0.5\n")),
-              "");
+    ASSERT_EQ(
+        runner_->run(parse("wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 22\n"
+                           "press sharebtn\nwait 0.5\n")),
+        "");
     const auto file = data_.path() / "screenshot.png";
     ASSERT_TRUE(std::filesystem::exists(file));
     // A PNG's size stands in its header: width and height, big-endian, from byte 16.

@@ -11,7 +11,7 @@ namespace {
 using test::EngineTest;
 
 class Host : public Cloneable<Host, Behaviour> {
-public:
+  public:
     std::vector<std::uint64_t> marks;  // frame numbers at which the routine went on
     int calls = 0;
 
@@ -40,12 +40,12 @@ public:
         return table;
     }
 
-private:
+  private:
     void mark() { marks.push_back(engine().clock().frameCount); }
 };
 
 class RoutineTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         scene().load([&](Scene& s) { host = &s.create("host").addComponent<Host>(); });
         frames(1);  // frame 1

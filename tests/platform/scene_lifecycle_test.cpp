@@ -11,7 +11,7 @@ using test::EngineTest;
 
 // Records every lifecycle call it gets into a shared journal.
 class Recorder : public Cloneable<Recorder, Behaviour> {
-public:
+  public:
     explicit Recorder(std::vector<std::string>* journal) : journal_(journal) {}
     void awake() override { note("awake"); }
     void start() override { note("start"); }
@@ -20,23 +20,25 @@ public:
     void onDisable() override { note("disable"); }
     void onDestroy() override { note("destroy"); }
 
-private:
+  private:
     void note(const char* what) { journal_->push_back(gameObject().name() + ":" + what); }
     std::vector<std::string>* journal_;
 };
 
 class SceneLifecycleTest : public EngineTest {
-protected:
+  protected:
     // The journal dies before the engine, so the scene goes first.
-    void TearDown() override { scene().load([](Scene&) {}); }
+    void TearDown() override {
+        scene().load([](Scene&) {});
+    }
     std::vector<std::string> journal;
 };
 
 TEST_F(SceneLifecycleTest, AwakeThenStartOnceThenUpdateEveryFrame) {
     scene().load([&](Scene& s) { s.create("a").addComponent<Recorder>(&journal); });
     frames(2);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update",
-                                                 "a:update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:update"}));
 }
 
 TEST_F(SceneLifecycleTest, ObjectsBuiltTogetherAllWakeBeforeAnyStarts) {
@@ -133,7 +135,7 @@ TEST_F(SceneLifecycleTest, ObjectsKeptOnLoadSurviveAndOthersGo) {
 
 // A template whose behaviour refers to its own child and to an object outside it.
 class Linker : public Cloneable<Linker, Behaviour> {
-public:
+  public:
     Ref<GameObject> inner;
     Ref<GameObject> outer;
     std::vector<Ref<GameObject>> list;

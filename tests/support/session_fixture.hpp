@@ -17,10 +17,10 @@ namespace qp::test {
 // The whole game on a headless engine with its progress in a temporary folder, driven by
 // script text exactly as `quiverpop --headless --script` would drive it.
 class SessionTest : public ::testing::Test {
-protected:
+  protected:
     void startSession() {
-        session_ = std::make_unique<app::GameSession>(app::SessionConfig{
-            .assets = QP_TEST_ASSETS, .dataDir = data_.path(), .seed = 1});
+        session_ = std::make_unique<app::GameSession>(
+            app::SessionConfig{.assets = QP_TEST_ASSETS, .dataDir = data_.path(), .seed = 1});
         ASSERT_EQ(session_->startupProblem(), "");
     }
     // Runs a script on a new session; fails the test on a script error.

@@ -7,7 +7,7 @@ namespace qp {
 // Runs the engine with a fixed frame time and no window: what tests, autoplay and benchmarks
 // play on. The same seed and the same input give the same run.
 class HeadlessDriver {
-public:
+  public:
     static constexpr double kDefaultFrame = 1.0 / 60.0;
 
     explicit HeadlessDriver(Engine& engine, double frameSeconds = kDefaultFrame)
@@ -19,7 +19,7 @@ public:
     double frameSeconds() const { return frame_; }
     Engine& engine() { return engine_; }
 
-private:
+  private:
     Engine& engine_;
     double frame_;
 };
