@@ -12,7 +12,7 @@ QP_PACKAGES=(
   libbox2d-dev libsqlite3-dev libspdlog-dev libcli11-dev nlohmann-json3-dev
   libfontconfig-dev fonts-quicksand fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream
-  sox libsox-fmt-all xvfb xauth
+  sox libsox-fmt-all xvfb xauth sqlite3
 )
 
 qp_missing_packages() {

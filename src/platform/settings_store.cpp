@@ -2,7 +2,9 @@
 
 #include "platform/log.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -42,6 +44,10 @@ constexpr int kInFrameBusyTimeoutMs = 0;
 constexpr int kSafeMomentBusyTimeoutMs = 1000;
 
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// A copy being made or restored lives under these names until it is complete and synced.
+constexpr const char* kBackupTempSuffix = ".backup-tmp";
+constexpr const char* kRestoreTempSuffix = ".restore-tmp";
 
 template <class... Fs>
 struct Overloaded : Fs... {
@@ -139,6 +145,58 @@ MovedAside moveAside(const fs::path& file, std::chrono::system_clock::time_point
     return {target, {}};
 }
 
+fs::path withSuffix(const fs::path& file, const char* suffix) {
+    return file.string() + suffix;
+}
+
+bool syncPath(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+// A rename is only durable once the directory holding it is synced.
+bool syncDirectoryOf(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return syncPath(dir, O_RDONLY | O_DIRECTORY);
+}
+
+void removeWithCompanions(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    for (const char* suffix : kCompanionSuffixes) fs::remove(withSuffix(file, suffix), ec);
+}
+
+// Copies `from` to `to` through a synced temporary file, so `to` is never half written.
+std::optional<std::string> copyDurably(const fs::path& from, const fs::path& to) {
+    const fs::path temp = withSuffix(to, kRestoreTempSuffix);
+    std::error_code ec;
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "could not copy it: " + ec.message();
+    if (!syncPath(temp, O_RDONLY)) return "could not sync its copy '" + temp.string() + "'";
+    fs::rename(temp, to, ec);
+    if (ec) return "could not put its copy in place: " + ec.message();
+    syncDirectoryOf(to);
+    return std::nullopt;
+}
+
+// Shifts "<name>.backup-1".."-<n-1>" down one place (dropping the oldest) and puts `copy` in
+// as the newest. A kill between the renames loses no copy but the oldest.
+std::optional<std::string> rotateIn(const fs::path& copy, const fs::path& file) {
+    std::error_code ec;
+    for (int n = SettingsStore::kBackupCount; n > 1; --n) {
+        const fs::path older = SettingsStore::backupFile(file, n - 1);
+        if (!fs::exists(fs::symlink_status(older, ec))) continue;
+        fs::rename(older, SettingsStore::backupFile(file, n), ec);
+        if (ec) return "could not rename '" + older.string() + "': " + ec.message();
+    }
+    fs::rename(copy, SettingsStore::backupFile(file, 1), ec);
+    if (ec) return "could not rename '" + copy.string() + "': " + ec.message();
+    if (!syncDirectoryOf(file)) return "could not sync the directory of the backups";
+    return std::nullopt;
+}
+
 }  // namespace
 
 // [SECTION] The database behind a persistent store
@@ -152,11 +210,20 @@ class SettingsStore::Database {
     };
 
     static Opened open(const fs::path& file);
+    // Reads `file` without changing it: nullopt when it passes the integrity check and
+    // holds our table.
+    static std::optional<Failure> inspect(const fs::path& file);
+    // Copies the newest backup that passes inspect() to `file` (which must be absent) and
+    // opens it; `used` names it. `notes` collects why newer backups were passed over.
+    static Opened restoreNewestBackup(const fs::path& file, fs::path& used, std::string& notes);
 
     // Writes the cached values of `keys` in one transaction; nothing is written on failure.
     std::optional<std::string> write(const std::set<std::string, std::less<>>& keys,
                                      const Cache& cache);
     std::optional<std::string> checkpoint();
+    // A consistent snapshot of what is saved (the write-ahead log included) into `target`,
+    // which must not exist yet.
+    std::optional<std::string> copyTo(const fs::path& target);
     void setBusyTimeout(int ms) { sqlite3_busy_timeout(conn_.get(), ms); }
 
   private:
@@ -164,7 +231,8 @@ class SettingsStore::Database {
 
     void configureConnection();
     std::optional<Failure> checkIntegrity();
-    std::optional<Failure> checkLayout();
+    enum class Table { MayBeAbsent, Required };
+    std::optional<Failure> checkLayout(Table table);
     std::optional<Failure> prepareForWrites();
     std::optional<Failure> load(Cache& cache, const fs::path& file);
     int prepare(const char* sql, Statement& statement);
@@ -197,7 +265,7 @@ SettingsStore::Database::Opened SettingsStore::Database::open(const fs::path& fi
     db->configureConnection();
     Cache cache;
     std::optional<Failure> failure = db->checkIntegrity();
-    if (!failure) failure = db->checkLayout();
+    if (!failure) failure = db->checkLayout(Table::MayBeAbsent);
     if (!failure) failure = db->prepareForWrites();
     if (!failure) failure = db->load(cache, file);
     if (failure) return {{}, {}, std::move(failure)};
@@ -229,10 +297,13 @@ std::optional<Failure> SettingsStore::Database::checkIntegrity() {
 }
 
 // A database made by something else may sit at our path; it must not be written to.
-std::optional<Failure> SettingsStore::Database::checkLayout() {
+std::optional<Failure> SettingsStore::Database::checkLayout(Table table) {
     Statement probe;
     int rc = prepare("SELECT 1 FROM sqlite_schema WHERE name = 'entries'", probe);
     if (rc == SQLITE_OK) rc = sqlite3_step(probe.get());
+    if (rc == SQLITE_DONE && table == Table::Required) {
+        return Failure{Problem::Damaged, "has no 'entries' table"};
+    }
     if (rc == SQLITE_DONE) return std::nullopt;  // a new store
     if (rc != SQLITE_ROW) return classify(conn_.get(), rc);
     Statement upsert;
@@ -308,6 +379,31 @@ std::optional<Failure> SettingsStore::Database::load(Cache& cache, const fs::pat
     return std::nullopt;
 }
 
+std::optional<Failure> SettingsStore::Database::inspect(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db{Connection(raw)};
+    if (rc != SQLITE_OK) return classify(raw, rc);
+    sqlite3_extended_result_codes(raw, 1);
+    std::optional<Failure> failure = db.checkIntegrity();
+    if (!failure) failure = db.checkLayout(Table::Required);
+    return failure;
+}
+
+std::optional<std::string> SettingsStore::Database::copyTo(const fs::path& target) {
+    Statement vacuum;
+    int rc = prepare("VACUUM INTO ?1", vacuum);
+    if (rc == SQLITE_OK) {
+        const std::string name = target.string();
+        sqlite3_bind_text64(vacuum.get(), 1, name.data(), name.size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8);
+        rc = run(vacuum.get());
+    }
+    if (rc == SQLITE_DONE || rc == SQLITE_OK) return std::nullopt;
+    return describe(conn_.get(), rc);
+}
+
 int SettingsStore::Database::prepare(const char* sql, Statement& statement) {
     sqlite3_stmt* raw = nullptr;
     const int rc =
@@ -372,6 +468,34 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
     return open(file, std::chrono::system_clock::now());
 }
 
+fs::path SettingsStore::backupFile(const fs::path& file, int n) {
+    return file.string() + ".backup-" + std::to_string(n);
+}
+
+SettingsStore::Database::Opened SettingsStore::Database::restoreNewestBackup(const fs::path& file,
+                                                                             fs::path& used,
+                                                                             std::string& notes) {
+    std::error_code ec;
+    for (int n = 1; n <= kBackupCount; ++n) {
+        const fs::path backup = backupFile(file, n);
+        if (!fs::exists(fs::symlink_status(backup, ec))) continue;
+        std::optional<std::string> problem;
+        if (const auto bad = Database::inspect(backup)) problem = bad->reason;
+        if (!problem) problem = copyDurably(backup, file);
+        if (!problem) {
+            Database::Opened restored = Database::open(file);
+            if (!restored.failure) {
+                used = backup;
+                return restored;
+            }
+            problem = "its copy " + restored.failure->reason;
+            removeWithCompanions(file);  // only the copy: the backup itself stays
+        }
+        notes += "; passed over '" + backup.string() + "', which " + *problem;
+    }
+    return {{}, {}, Failure{Problem::Damaged, "no good backup"}};
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file,
                                                    std::chrono::system_clock::time_point now) {
     auto make = [&file](Database::Opened& opened) {
@@ -382,10 +506,28 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file,
         return std::unique_ptr<SettingsStore>(new SettingsStore(file, {}, {}));
     };
 
+    std::error_code ec;
+    fs::path used;
+    std::string notes;
+    // A restore killed between moving the damaged file aside and putting the copy in place
+    // leaves no store but its temporary file: finish it rather than start afresh.
+    const fs::path restoreTemp = withSuffix(file, kRestoreTempSuffix);
+    if (!fs::exists(fs::symlink_status(file, ec)) &&
+        fs::exists(fs::symlink_status(restoreTemp, ec))) {
+        fs::remove(restoreTemp, ec);
+        Database::Opened resumed = Database::restoreNewestBackup(file, used, notes);
+        if (!resumed.failure) {
+            log::warn(
+                "Settings store '{}' was being restored when the game stopped; restored "
+                "the backup '{}'{}",
+                file.string(), used.string(), notes);
+            return make(resumed);
+        }
+    }
+
     Database::Opened first = Database::open(file);
     if (!first.failure) return make(first);
     const Failure& failure = *first.failure;
-    std::error_code ec;
     if (failure.problem != Problem::Damaged || !fs::exists(fs::symlink_status(file, ec))) {
         log::error("Settings store '{}' {}; progress will not be kept this session", file.string(),
                    failure.reason);
@@ -399,16 +541,23 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file,
             file.string(), failure.reason, moved.error);
         return inMemory();
     }
+    notes.clear();
+    Database::Opened restored = Database::restoreNewestBackup(file, used, notes);
+    if (!restored.failure) {
+        log::warn("Settings store '{}' {}; kept it as '{}' and restored the backup '{}'{}",
+                  file.string(), failure.reason, moved.target.string(), used.string(), notes);
+        return make(restored);
+    }
     Database::Opened fresh = Database::open(file);
     if (fresh.failure) {
         log::error(
-            "Settings store '{}' {}; kept it as '{}', but a fresh store {} either; "
+            "Settings store '{}' {}; kept it as '{}', but a fresh store {} either{}; "
             "progress will not be kept this session",
-            file.string(), failure.reason, moved.target.string(), fresh.failure->reason);
+            file.string(), failure.reason, moved.target.string(), fresh.failure->reason, notes);
         return inMemory();
     }
-    log::warn("Settings store '{}' {}; kept it as '{}' and started a fresh store", file.string(),
-              failure.reason, moved.target.string());
+    log::warn("Settings store '{}' {}; kept it as '{}' and started a fresh store{}", file.string(),
+              failure.reason, moved.target.string(), notes);
     return make(fresh);
 }
 
@@ -551,6 +700,7 @@ void SettingsStore::savePending() {
         diskProblemLogged_ = false;
     }
     pending_.clear();
+    savedSinceBackup_ = true;
 }
 
 void SettingsStore::checkpoint() {
@@ -560,7 +710,10 @@ void SettingsStore::checkpoint() {
     const auto error = db_->checkpoint();
     db_->setBusyTimeout(kInFrameBusyTimeoutMs);
     if (!error) {
-        if (pending_.empty()) diskProblemLogged_ = false;
+        if (pending_.empty()) {
+            diskProblemLogged_ = false;
+            backUp();
+        }
     } else if (!diskProblemLogged_) {
         log::warn(
             "Settings store '{}': checkpoint failed ({}); saved values stay in the "
@@ -568,6 +721,33 @@ void SettingsStore::checkpoint() {
             file_.string(), *error);
         diskProblemLogged_ = true;
     }
+}
+
+bool SettingsStore::backUp() {
+    if (!db_ || !savedSinceBackup_) return false;
+    const fs::path temp = withSuffix(file_, kBackupTempSuffix);
+    std::error_code ec;
+    fs::remove(temp, ec);  // left by a backup that was killed: never a complete copy
+    db_->setBusyTimeout(kSafeMomentBusyTimeoutMs);
+    std::optional<std::string> error = db_->copyTo(temp);
+    db_->setBusyTimeout(kInFrameBusyTimeoutMs);
+    if (!error && !syncPath(temp, O_RDONLY)) error = "could not sync '" + temp.string() + "'";
+    if (!error) {
+        if (const auto bad = Database::inspect(temp)) error = "the copy " + bad->reason;
+    }
+    if (!error) error = rotateIn(temp, file_);
+    if (error) {
+        fs::remove(temp, ec);
+        if (!backupProblemLogged_) {
+            log::warn("Settings store '{}': backup failed ({}); the older backups are kept",
+                      file_.string(), *error);
+            backupProblemLogged_ = true;
+        }
+        return false;
+    }
+    backupProblemLogged_ = false;
+    savedSinceBackup_ = false;
+    return true;
 }
 
 const fs::path& SettingsStore::file() const {

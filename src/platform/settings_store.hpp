@@ -40,11 +40,15 @@ class SettingsStore {
     // cannot block every later save.
     static constexpr std::size_t kMaxSavedEntryBytes = 1024 * 1024;
 
+    // How many copies backUp() rotates through: "<name>.backup-1" is the newest.
+    static constexpr int kBackupCount = 3;
+
     // Opens (creating) the store file. Never throws: a file that cannot be opened, is not a
     // database, or fails a quick integrity check is renamed to
-    // "<name>.damaged-<YYYYmmdd-HHMMSS>[-n]" (UTC; kept, never deleted) and a fresh store is
-    // opened. If even that fails, the store runs in memory only. Either way one log line says
-    // which file and what was wrong.
+    // "<name>.damaged-<YYYYmmdd-HHMMSS>[-n]" (UTC; kept, never deleted) and the newest backup
+    // that passes the same checks is copied in its place; with no such backup a fresh store
+    // is opened. If even that fails, the store runs in memory only. Either way one log line
+    // says which file, what was wrong and which backup, if any, was used.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
     // As above; `now` names a damaged file, so tests can fix the clock.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file,
@@ -70,7 +74,16 @@ class SettingsStore {
 
     // Folds the write-ahead log into the main file. It costs a few file syncs, so call it at
     // safe moments (a round's end), never mid-frame; setters never do it on their own.
+    // After a successful checkpoint with nothing left unsaved, also calls backUp().
     void checkpoint();
+
+    // Copies the saved store to "<name>.backup-1", shifting older copies down one place and
+    // dropping the oldest. The copy is written under a temporary name, synced and checked
+    // before it takes a backup name, so a kill mid-copy leaves the old backups as they were.
+    // Skipped when nothing was saved since this session's last backup. Returns whether a
+    // new copy was made. Costs a full copy and a few syncs: call it at safe moments only.
+    bool backUp();
+    static std::filesystem::path backupFile(const std::filesystem::path& file, int n);
 
     const std::filesystem::path& file() const;  // empty for openInMemory()
     bool persistent() const;                    // false when running in memory only
@@ -98,6 +111,8 @@ class SettingsStore {
     Cache cache_;
     std::set<std::string, std::less<>> pending_;  // changed in the cache, not yet on disk
     bool diskProblemLogged_ = false;  // one line per spell of failing saves, not one per write
+    bool backupProblemLogged_ = false;
+    bool savedSinceBackup_ = true;  // a session's first backUp() always copies
 };
 
 }  // namespace qp
