@@ -199,13 +199,16 @@ TEST_F(ClassicTest, AnArrowOnTheWallAsksTheClassicBowForTheNext) {
 
 TEST_F(ClassicTest, ATapOnAControlNeverLoosesAnArrow) {
     press("startbtn");
-    GameObject* nocked = classic().arrow.get();
+    Ref<GameObject> nocked(classic().arrow.get());
     press("menubtn");
     EXPECT_EQ(classic().gameState, State::menu);
+    ASSERT_TRUE(nocked);
+    EXPECT_FALSE(nocked->getComponent<Rigidbody>()) << "the tap on the menu control shot it";
     press("startbtn");
     input_.stepFrames(5);
     EXPECT_FALSE(classic().arrowShot);
-    EXPECT_FALSE(nocked->getComponent<Rigidbody>());
+    ASSERT_TRUE(classic().arrow);
+    EXPECT_FALSE(classic().arrow->getComponent<Rigidbody>());
     EXPECT_EQ(classic().arrows, 20);
 }
 
