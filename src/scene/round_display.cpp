@@ -46,7 +46,7 @@ void buildCounters(GameObject& canvas, UI_Manager& flow) {
 }
 
 void buildTargetSlots(GameObject& canvas, UI_Manager& flow) {
-    GameObject& slots = makeGroup(canvas, "Specific_Target", {{-455, 140}, {112, 440}});
+    GameObject& slots = makeGroup(canvas, "Specific_Target", {{-425, 140}, {112, 440}});
     for (int i = 0; i < kTargetSlots; ++i) {
         GameObject& slot = makeImage(slots, "slot" + std::to_string(i + 1), "target_slot",
                                      {{0, -static_cast<float>(i) * 92}, {112, 112}});
