@@ -60,18 +60,6 @@ constexpr Color kRisingTextColor{0.93f, 0.2f, 0.55f, 1};
 constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
 }  // namespace layout
 
-namespace order {
-constexpr int kSky = -100;
-constexpr int kHills = -90;
-constexpr int kClouds = -80;
-constexpr int kRings = 5;
-constexpr int kBow = 10;
-constexpr int kString = 11;
-constexpr int kArrow = 12;
-constexpr int kGround = 30;
-constexpr int kText = 40;
-}  // namespace order
-
 // The ring colours, innermost first, as the ring table lists them.
 constexpr Color kRingColors[] = {{1, 0.8f, 0.16f, 1},
                                  {0.95f, 0.25f, 0.33f, 1},

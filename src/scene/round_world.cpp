@@ -75,19 +75,6 @@ constexpr Vec2 kSlowDownMarkAt{465, 150};
 constexpr Vec2 kSlowDownMarkSize{96, 96};
 }  // namespace layout
 
-// Drawing order from the back: scenery, bubbles and their cargo, the bow, its string and arrow,
-// then the ground in front of the bubbles' spawn.
-namespace order {
-constexpr int kSky = -100;
-constexpr int kHills = -90;
-constexpr int kClouds = -80;
-constexpr int kBow = 10;
-constexpr int kString = 11;
-constexpr int kArrow = 12;
-constexpr int kWalls = 20;
-constexpr int kGround = 30;
-}  // namespace order
-
 struct Cloud {
     Vec3 at;
     float speed;  // world units a frame

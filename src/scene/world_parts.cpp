@@ -29,7 +29,7 @@ GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bo
 }
 
 GameObject& buildBubbleTemplate(GameObject& world) {
-    GameObject& bubble = makeSprite(world, "bubble", "bubble", {}, world::kBubbleOrder);
+    GameObject& bubble = makeSprite(world, "bubble", "bubble", {}, order::kBubble);
     bubble.setTag("bubble");
     bubble.addComponent<BoxCollider>(
         BoxColliderDef{.size = world::kBubbleBox, .isTrigger = true, .enabled = false});
@@ -44,7 +44,7 @@ GameObject& buildBubbleTemplate(GameObject& world) {
                  .frames = {"bubble_pop_1", "bubble_pop_2", "bubble_pop_3", "bubble_pop_4"},
                  .frameRate = world::kPopFrameRate});
     pop.setEnabled(false);
-    GameObject& cargo = makeSprite(bubble, "cargo", "candy (1)", {}, world::kCargoOrder);
+    GameObject& cargo = makeSprite(bubble, "cargo", "candy (1)", {}, order::kCargo);
     cargo.transform().setLocalScale({world::kCargoScale, world::kCargoScale, 1});
     bubble.setActive(false);
     return bubble;

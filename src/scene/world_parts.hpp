@@ -17,9 +17,25 @@ namespace world {
 constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};
 constexpr float kCargoScale = 0.75f;
 constexpr float kPopFrameRate = 12;
-constexpr int kBubbleOrder = 0;
-constexpr int kCargoOrder = 1;
 }  // namespace world
+
+// Drawing order in both worlds, from the back: scenery, the rings of the classic target,
+// bubbles and their cargo, the bow, its string and arrow, walls, the ground in front of the
+// bubbles' spawn, then floating texts.
+namespace order {
+constexpr int kSky = -100;
+constexpr int kHills = -90;
+constexpr int kClouds = -80;
+constexpr int kBubble = 0;
+constexpr int kCargo = 1;
+constexpr int kRings = 5;
+constexpr int kBow = 10;
+constexpr int kString = 11;
+constexpr int kArrow = 12;
+constexpr int kWalls = 20;
+constexpr int kGround = 30;
+constexpr int kText = 40;
+}  // namespace order
 
 GameObject& makeSprite(GameObject& parent, std::string name, std::string sprite, Vec3 at,
                        int sortingOrder, std::optional<Vec2> size = {});
