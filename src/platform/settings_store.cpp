@@ -87,9 +87,17 @@ Failure classify(sqlite3* db, int rc) {
         case SQLITE_FORMAT:
             return {Problem::Damaged, "is not a database (" + detail + ")"};
         case SQLITE_CORRUPT:
+        case SQLITE_TOOBIG:  // a record whose length field was damaged
             return {Problem::Damaged, "is corrupt (" + detail + ")"};
         case SQLITE_CANTOPEN:
             return {Problem::Damaged, "cannot be opened (" + detail + ")"};
+        case SQLITE_ERROR:
+            // A damaged header can claim a format no SQLite knows; left in place, the file
+            // would keep every later session from saving anything.
+            if (detail.find("unsupported file format") != std::string::npos ||
+                detail.find("malformed") != std::string::npos)
+                return {Problem::Damaged, "is damaged (" + detail + ")"};
+            return {Problem::Unavailable, "cannot be used (" + detail + ")"};
         default:
             return {Problem::Unavailable, "cannot be used (" + detail + ")"};
     }
@@ -251,6 +259,16 @@ SettingsStore::Database::Opened SettingsStore::Database::open(const fs::path& fi
                 {},
                 Failure{Problem::Damaged,
                         directory ? "is a directory, not a store file" : "is not a regular file"}};
+    }
+    // SQLite takes a file shorter than its header for an empty database and writes over it;
+    // such a file is what is left of a store, so it is kept like any damaged one.
+    constexpr std::uintmax_t kHeaderBytes = 100;
+    if (fs::is_regular_file(status)) {
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (!ec && size > 0 && size < kHeaderBytes)
+            return {{},
+                    {},
+                    Failure{Problem::Damaged, "is cut short (" + std::to_string(size) + " bytes)"}};
     }
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
