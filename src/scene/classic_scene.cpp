@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "archery/cam_movement.hpp"
 #include "bubbles/collision_script_bound.hpp"
 #include "bubbles/collision_script_drop.hpp"
 #include "classic/bow_and_arrow.hpp"
@@ -33,7 +32,6 @@ namespace qp::scene {
 namespace {
 
 namespace layout {
-constexpr float kCameraHalfHeight = 6;
 constexpr Vec3 kBowPlace{-7, -1.2f, 0};
 constexpr Vec2 kBowSize{1.2f, 3.2f};
 constexpr Vec3 kTargetStart{2.5f, -0.5f, 0};
@@ -52,7 +50,6 @@ constexpr float kFloorWallY = -5.1f;
 constexpr float kSideWallX = 11.2f;
 constexpr float kCeilingY = 7.6f;
 constexpr float kBoundaryY = 8.6f;
-constexpr float kBackdropDepth = 10;
 constexpr float kHillsY = -4.4f;
 constexpr float kHillsWidth = 10.24f;
 constexpr Vec2 kSkySize{32, 16};
@@ -101,17 +98,7 @@ void buildBounds(GameObject& world) {
         makeBox(world, "Cube", {side * layout::kSideWallX, 1, 0}, {1, 20, 1}, true);
     makeBox(world, "boundary", {0, layout::kBoundaryY, 0}, {span, 1, 1}, true)
         .addComponent<CollisionScript_Bound>();
-    // What the pointer's ray meets wherever the player may draw.
-    makeBox(world, "pointer_backdrop", {0, 0, layout::kBackdropDepth}, {4 * span, 3 * span, 1},
-            true);
-}
-
-void buildCamera(GameObject& world) {
-    GameObject& camera = world.scene().create("Main Camera", &world);
-    camera.setTag("MainCamera");
-    camera.transform().setPosition(camMovement::kHome);
-    camera.addComponent<Camera>().setOrthographicSize(layout::kCameraHalfHeight);
-    camera.addComponent<camMovement>();
+    buildPointerBackdrop(world, span);
 }
 
 // Each ring is a disc as tall as its band of the ring table, centred on the band; drawn from

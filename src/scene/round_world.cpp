@@ -9,7 +9,6 @@
 
 #include "archery/arrow_controller.hpp"
 #include "archery/bow_string_power.hpp"
-#include "archery/cam_movement.hpp"
 #include "archery/target_hitter.hpp"
 #include "archery/target_popper.hpp"
 #include "bubbles/bubble_spawner.hpp"
@@ -39,7 +38,6 @@ namespace {
 constexpr int kStoreItems = 6;
 
 namespace layout {
-constexpr float kCameraHalfHeight = 6;
 constexpr Vec3 kBowPlace{-6.5f, -1.5f, 0};
 // The bow art at 1.25 times its size puts its string on the nock line the bow code expects.
 constexpr Vec2 kBowSize{1.2f, 3.2f};
@@ -67,7 +65,6 @@ constexpr float kFloorY = -8;
 constexpr float kOuterWallX = 14;
 constexpr Vec3 kOuterWallSize{1, 20, 1};
 constexpr float kOuterWallY = 2;
-constexpr float kBackdropDepth = 10;
 constexpr float kHillsY = -4.4f;
 constexpr float kHillsWidth = 10.24f;
 constexpr Vec2 kSkySize{32, 16};
@@ -161,18 +158,7 @@ void buildBounds(GameObject& world) {
     makeBox(world, "Cube", {0, layout::kFloorY, 0}, {span + 2, 1, 1}, true);
     makeBox(world, "boundary", {0, layout::kBoundaryY, 0}, {span + 2, 1, 1}, true)
         .addComponent<CollisionScript_Bound>();
-    // What the pointer's ray meets wherever the player may draw, even with the camera away
-    // after an arrow. A trigger, so that nothing bumps into it.
-    makeBox(world, "pointer_backdrop", {0, 0, layout::kBackdropDepth}, {4 * span, 3 * span, 1},
-            true);
-}
-
-void buildCamera(GameObject& world) {
-    GameObject& camera = world.scene().create("Main Camera", &world);
-    camera.setTag("MainCamera");
-    camera.transform().setPosition(camMovement::kHome);
-    camera.addComponent<Camera>().setOrthographicSize(layout::kCameraHalfHeight);
-    camera.addComponent<camMovement>();
+    buildPointerBackdrop(world, span);
 }
 
 void buildSounds(GameObject& world) {

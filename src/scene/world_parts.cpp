@@ -1,8 +1,10 @@
 #include "scene/world_parts.hpp"
 
+#include "archery/cam_movement.hpp"
 #include "bubbles/bubble_collision_detector.hpp"
 #include "platform/animator.hpp"
 #include "platform/box_collider.hpp"
+#include "platform/camera.hpp"
 #include "platform/constant_force.hpp"
 #include "platform/game_object.hpp"
 #include "platform/rigidbody.hpp"
@@ -26,6 +28,19 @@ GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bo
     object.transform().setLocalPosition(at);
     object.addComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = trigger});
     return object;
+}
+
+void buildCamera(GameObject& world) {
+    GameObject& camera = world.scene().create("Main Camera", &world);
+    camera.setTag("MainCamera");
+    camera.transform().setPosition(camMovement::kHome);
+    camera.addComponent<Camera>().setOrthographicSize(world::kCameraHalfHeight);
+    camera.addComponent<camMovement>();
+}
+
+void buildPointerBackdrop(GameObject& world, float span) {
+    makeBox(world, "pointer_backdrop", {0, 0, world::kBackdropDepth}, {4 * span, 3 * span, 1},
+            true);
 }
 
 GameObject& buildBubbleTemplate(GameObject& world) {

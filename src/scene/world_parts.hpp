@@ -14,6 +14,10 @@ namespace scene {
 // What the two worlds (the mode-based round and the classic round) share: the bubble and how
 // it is drawn, and small makers for sprites and colliders.
 namespace world {
+// Both worlds are seen by a camera showing 6 units above and below its centre.
+constexpr float kCameraHalfHeight = 6;
+// Behind everything, where the pointer's ray meets a collider wherever the player may draw.
+constexpr float kBackdropDepth = 10;
 constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};
 constexpr float kCargoScale = 0.75f;
 constexpr float kPopFrameRate = 12;
@@ -40,6 +44,10 @@ constexpr int kText = 40;
 GameObject& makeSprite(GameObject& parent, std::string name, std::string sprite, Vec3 at,
                        int sortingOrder, std::optional<Vec2> size = {});
 GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bool trigger);
+// "Main Camera" at its home, with the camera and the behaviour that follows arrows.
+void buildCamera(GameObject& world);
+// A trigger behind the play area, `span` wide, so that nothing bumps into it.
+void buildPointerBackdrop(GameObject& world, float span);
 // The bubble template: a trigger that wakes 0.3 s after it is made, rising under a constant
 // force, with its cargo as its first child and its pop as an animator clip. Made inactive.
 GameObject& buildBubbleTemplate(GameObject& world);
