@@ -10,6 +10,7 @@
 
 #include "platform/settings_store.hpp"
 #include "support/log_capture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace qp {
 namespace {
@@ -59,17 +60,6 @@ int coinsIn(const fs::path& file) {
 
 class SettingsStoreBackupTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::path(::testing::TempDir()) /
-               ("qp-backups-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path storeFile() const { return dir_ / "settings.db"; }
     fs::path backup(int n) const { return SettingsStore::backupFile(storeFile(), n); }
 
@@ -96,7 +86,8 @@ class SettingsStoreBackupTest : public ::testing::Test {
         return log_.warningMessagesNaming(storeFile().string());
     }
 
-    fs::path dir_;
+    test::TempDir temp_;
+    const fs::path dir_ = temp_.path();
     test::LogCapture log_;
 };
 

@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "support/log_capture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace qp {
 namespace {
@@ -102,23 +103,12 @@ void execOrFail(sqlite3* db, const char* sql) {
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::path(::testing::TempDir()) /
-               ("qp-settings-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-
     void TearDown() override {
         std::error_code ec;
         for (const auto& item : fs::recursive_directory_iterator(dir_, ec)) {
             fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
     }
 
     fs::path storeFile() const { return dir_ / "settings.db"; }
@@ -131,7 +121,8 @@ class SettingsStoreTest : public ::testing::Test {
         return log_.warningMessagesNaming(file.string());
     }
 
-    fs::path dir_;
+    test::TempDir temp_;
+    const fs::path dir_ = temp_.path();
 
   private:
     test::LogCapture log_;
