@@ -71,9 +71,11 @@ void GameSession::wireServices() {
     engine.ui().setClickSoundPlayer(
         [&engine](std::string_view clip) { engine.audio().play(clip, 1, false); });
     // Pointer events on colliders: the collider the camera's ray through the pixel meets.
-    engine.ui().setColliderPicker([&engine](Vec2 pixel) {
+    // The camera is found once and kept while it stays in play: a drag asks every frame.
+    engine.ui().setColliderPicker([&engine, camera = Ref<Camera>()](Vec2 pixel) mutable {
         PointerPick pick;
-        const Camera* camera = Camera::main(engine.scene());
+        if (!camera || !camera->gameObject().activeInHierarchy())
+            camera = Camera::main(engine.scene());
         if (!camera) return pick;
         const Vec3 screen{pixel.x, pixel.y, 0};
         pick.worldPoint = camera->screenToWorld(screen);
