@@ -13,6 +13,8 @@
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 
+#include "bench_stats.hpp"
+
 namespace qp {
 namespace {
 
@@ -124,7 +126,33 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["arrow_hits_per_step"] =
         static_cast<double>(field.arrowHits() - hitsBefore) / std::max(steps, 1);
 }
-BENCHMARK(BM_PhysicsStep)->Arg(30)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// With --benchmark_repetitions, p99 is over the repetitions' means.
+BENCHMARK(BM_PhysicsStep)
+    ->Arg(30)
+    ->Arg(200)
+    ->Arg(1000)
+    ->ComputeStatistics("p99", bench::p99)
+    ->Unit(benchmark::kMicrosecond);
+
+// One repetition is one step of one field that lives on across them, so the statistics are
+// per-step figures: the tail a frame budget has to hold, not the mean.
+void BM_PhysicsStepTail(benchmark::State& state) {
+    static BubbleField field(static_cast<int>(state.range(0)));
+    static int steps = 0;
+    for (auto _ : state) {
+        field.wrap(++steps % kStepsBetweenBubbleWraps == 0);
+        field.step();
+    }
+}
+BENCHMARK(BM_PhysicsStepTail)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Repetitions(3000)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", bench::p99)
+    ->ComputeStatistics("max", bench::worst)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qp

@@ -3,15 +3,19 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "bench_stats.hpp"
 
 namespace qp {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::p99;
+using bench::worst;
 
 constexpr int kKeys = 200;
 constexpr int kWritesBetweenCheckpoints = 100;  // about a round's worth, then the round ends
@@ -54,18 +58,6 @@ class BenchStore {
 BenchStore& benchStore() {
     static BenchStore bench;
     return bench;
-}
-
-double p99(const std::vector<double>& samples) {
-    std::vector<double> sorted = samples;
-    std::sort(sorted.begin(), sorted.end());
-    const auto rank =
-        static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-    return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
-
-double worst(const std::vector<double>& samples) {
-    return *std::max_element(samples.begin(), samples.end());
 }
 
 // One repetition is one write, so the statistics over repetitions are per-write figures.

@@ -265,8 +265,9 @@ void ArrowController::shootArrow() {
 }
 
 void ArrowController::drawBowString() {
-    bowStringLinerenderer = bowString ? bowString->getComponent<LineRenderer>() : nullptr;
-    if (!bowStringLinerenderer || bowStringPosition.size() != kStringPoints) return;
+    if (!bowStringLinerenderer && bowString)
+        bowStringLinerenderer = bowString->getComponent<LineRenderer>();
+    if (!bowString || !bowStringLinerenderer || bowStringPosition.size() != kStringPoints) return;
     bowStringLinerenderer->setPosition(0, bowStringPosition[0]);
     bowStringLinerenderer->setPosition(1, stringPullout);
     bowStringLinerenderer->setPosition(2, bowStringPosition[2]);

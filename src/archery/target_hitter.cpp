@@ -1,7 +1,7 @@
 #include "archery/target_hitter.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <optional>
 #include <string>
 
 #include "archery/arrow_controller.hpp"
@@ -19,19 +19,18 @@
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "state/game_manager.hpp"
+#include "state/level_file.hpp"
 
 namespace qp {
 
 namespace {
 
+// The count comes from the level file as written, so it may carry the line break that ends
+// a level ("\n18"); level selection reads it the same way.
 int countIn(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        log::warn("the wanted-candy count \"{}\" is not a whole number; it is taken as 0", text);
-        return 0;
-    }
-    return value;
+    if (const std::optional<int> count = parseCount(text)) return *count;
+    log::warn("the wanted-candy count \"{}\" is not a whole number; it is taken as 0", text);
+    return 0;
 }
 
 }  // namespace
@@ -115,8 +114,8 @@ GameObject* TargetHitter::gameManager() const {
 }
 
 void TargetHitter::update() {
-    if (const auto* body = gameObject().getComponent<Rigidbody>())
-        faceAlongVelocity(transform(), body->velocity());
+    if (!body_) body_ = gameObject().getComponent<Rigidbody>();
+    if (body_) faceAlongVelocity(transform(), body_->velocity());
 }
 
 }  // namespace qp

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/behaviour.hpp"
+#include "platform/ref.hpp"
 
 namespace qp {
+
+class Rigidbody;
 
 // Makes its holder, an arrow or a woken power-up, pop the bubbles it touches. A holder pops
 // arrow_power_consumption bubbles and is then spent; one that starts at 0 never is.
@@ -21,6 +24,9 @@ class TargetHitter : public Cloneable<TargetHitter, Behaviour> {
     void countWantedCandy(const GameObject& bubble) const;
     void askForNextArrow() const;
     GameObject* gameManager() const;
+
+    // Kept from the first look: the holder is turned along its flight every frame.
+    Ref<Rigidbody> body_;
 };
 
 }  // namespace qp

@@ -45,8 +45,8 @@ void bgScrollling::onDisable() {
 }
 
 Material* bgScrollling::sharedMaterial() const {
-    const auto* renderer = gameObject().getComponent<Renderer>();
-    return renderer ? renderer->sharedMaterial().get() : nullptr;
+    if (!renderer_) renderer_ = gameObject().getComponent<Renderer>();
+    return renderer_ ? renderer_->sharedMaterial().get() : nullptr;
 }
 
 void bgScrollling::startParticles(const char* objectName) {

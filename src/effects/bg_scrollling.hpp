@@ -2,10 +2,12 @@
 
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
+#include "platform/ref.hpp"
 
 namespace qp {
 
 struct Material;
+class Renderer;
 
 // Scrolls a background sideways by shifting the main texture of its renderer's shared
 // material, so every object drawn with that material scrolls with it. Disabling it puts the
@@ -29,6 +31,8 @@ class bgScrollling : public Cloneable<bgScrollling, Behaviour> {
     // Disabled before its first frame it has nothing of its own to put back, and must not
     // clear an offset that others drawing with the material rely on.
     bool saved_ = false;
+    // Kept from the first look: the offset is written every frame.
+    mutable Ref<Renderer> renderer_;
 };
 
 }  // namespace qp

@@ -454,8 +454,9 @@ void PhysicsWorld::Impl::applySettings(Body& b) {
 // A transform that is not where the world last saw or left it was moved by game code: the body
 // jumps there (a dynamic one keeping its velocity).
 void PhysicsWorld::Impl::follow(const Transform& t, b2Body* body, Pose& seen) {
-    const Vec3 position = t.position();
-    const Quat rotation = t.rotation();
+    const Transform::WorldPose pose = t.worldPose();
+    const Vec3 position = pose.position;
+    const Quat rotation = pose.rotation;
     if (seen.known && position == seen.position && same(rotation, seen.rotation)) return;
     if (!isFinite(position) || !isFinite(rotation)) {
         if (!seen.refused)
@@ -717,8 +718,9 @@ void PhysicsWorld::Impl::writeBack(Body& b) {
     t.setPosition({p.x, p.y, b.position.z});
     if (angle != b.startAngle)
         t.setRotation(Quat::axisAngle({0, 0, 1}, (angle - b.startAngle) * kRadToDeg) * b.rotation);
-    b.seen.position = t.position();
-    b.seen.rotation = t.rotation();
+    const Transform::WorldPose pose = t.worldPose();
+    b.seen.position = pose.position;
+    b.seen.rotation = pose.rotation;
 }
 
 void PhysicsWorld::Impl::placeShapes() {

@@ -44,13 +44,23 @@ Vec3 Transform::lossyScale() const {
     return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
 }
 
+Transform::WorldPose Transform::worldPose() const {
+    const Transform* p = parentTransform();
+    if (!p) return {localPosition_, localRotation_, localScale_};
+    const WorldPose parent = p->worldPose();
+    return {parent.position + parent.rotation.rotate(Vec3::scale(parent.scale, localPosition_)),
+            parent.rotation * localRotation_, Vec3::scale(parent.scale, localScale_)};
+}
+
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation().rotate(Vec3::scale(lossyScale(), local));
+    const WorldPose pose = worldPose();
+    return pose.position + pose.rotation.rotate(Vec3::scale(pose.scale, local));
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    const Vec3 rotated = rotation().inverse().rotate(world - position());
-    const Vec3 s = lossyScale();
+    const WorldPose pose = worldPose();
+    const Vec3 rotated = pose.rotation.inverse().rotate(world - pose.position);
+    const Vec3 s = pose.scale;
     auto safe = [](float v, float by) { return by == 0 ? 0 : v / by; };
     return {safe(rotated.x, s.x), safe(rotated.y, s.y), safe(rotated.z, s.z)};
 }

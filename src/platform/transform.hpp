@@ -29,6 +29,15 @@ class Transform {
     void setEulerAngles(Vec3 e) { setRotation(Quat::fromEuler(e)); }
     Vec3 lossyScale() const;
 
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    // position(), rotation() and lossyScale() from one walk up the parents, for code that wants
+    // more than one of them: each on its own walks the chain again.
+    WorldPose worldPose() const;
+
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
     Vec3 right() const { return rotation().rotate({1, 0, 0}); }

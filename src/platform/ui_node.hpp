@@ -6,6 +6,7 @@
 namespace qp {
 
 class Canvas;
+class Transform;
 
 // An axis-aligned rectangle in screen pixels, origin at the bottom left.
 struct Rect {
@@ -17,6 +18,18 @@ struct Rect {
     bool contains(Vec2 p) const {
         return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
     }
+};
+
+// Where an object's children are placed on the screen: the centre, in pixels, they are placed
+// from and the scale their positions and sizes take.
+struct UiPlacement {
+    Vec2 centre;
+    Vec2 scale{1, 1};
+
+    // A canvas places its direct children from the screen's centre.
+    static UiPlacement ofCanvas();
+    // The placement of an object with this transform placed here.
+    UiPlacement below(const Transform& t) const;
 };
 
 // Gives a scene object a size on its canvas.
@@ -45,6 +58,9 @@ class UiNode : public Cloneable<UiNode, Component> {
     // Where the node lies on the screen, in pixels from the bottom left. A node with no canvas
     // above it is placed as if its top object stood on one.
     Rect worldRect() const;
+    // The same rectangle from the node's own placement, for walks down a canvas that carry the
+    // placement along instead of climbing back up for every node.
+    Rect rectAt(const UiPlacement& own) const;
 
   private:
     Vec2 size_{100, 100};

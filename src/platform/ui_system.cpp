@@ -26,28 +26,34 @@ UiButton* owningButton(const GameObject& object) {
     return nullptr;
 }
 
-// What the object itself offers a press at `point`, if anything.
-std::optional<UiHit> hitOn(const GameObject& object, Vec2 point) {
+// What the object itself offers a press at `point`, if anything; `placement` is the object's
+// own, and a canvas's root covers the whole screen.
+std::optional<UiHit> hitOn(const GameObject& object, Vec2 point, const UiPlacement& placement,
+                           bool isCanvasRoot) {
     const auto* node = object.getComponent<UiNode>();
     if (!node) return std::nullopt;
     auto* button = object.getComponent<UiButton>();
     const auto* image = object.getComponent<UiImage>();
     const bool buttonThere = button && button->interactable();
     const bool imageThere = image && image->enabled() && image->raycastTarget();
-    if (!(buttonThere || imageThere) || !node->worldRect().contains(point)) return std::nullopt;
+    if (!(buttonThere || imageThere)) return std::nullopt;
+    const Rect rect = isCanvasRoot ? Rect{{0, 0}, Canvas::kSize} : node->rectAt(placement);
+    if (!rect.contains(point)) return std::nullopt;
     if (buttonThere) return UiHit{true, button};
     UiButton* owner = owningButton(object);
     return UiHit{true, owner && owner->interactable() ? owner : nullptr};
 }
 
 // Walks one canvas in drawing order, so the last hit found is the topmost. Canvases nested in
-// it are walked on their own.
-void findTopmost(const GameObject& object, Vec2 point, bool isCanvasRoot, UiHit& topmost) {
+// it are walked on their own. Each object's placement comes down from its parent's.
+void findTopmost(const GameObject& object, Vec2 point, bool isCanvasRoot,
+                 const UiPlacement& placement, UiHit& topmost) {
     if (!isCanvasRoot && object.getComponent<Canvas>()) return;
-    if (auto hit = hitOn(object, point)) topmost = *hit;
+    if (auto hit = hitOn(object, point, placement, isCanvasRoot)) topmost = *hit;
     for (int i = 0; i < object.childCount(); ++i) {
         const GameObject& child = *object.child(i);
-        if (child.activeSelf()) findTopmost(child, point, false, topmost);
+        if (child.activeSelf())
+            findTopmost(child, point, false, placement.below(child.transform()), topmost);
     }
 }
 
@@ -69,7 +75,7 @@ UiHit UiSystem::hitAt(Vec2 point) const {
     const std::vector<Canvas*> canvases = shownCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         UiHit topmost;
-        findTopmost((*it)->gameObject(), point, true, topmost);
+        findTopmost((*it)->gameObject(), point, true, UiPlacement::ofCanvas(), topmost);
         if (topmost.onUi) return topmost;
     }
     return {};

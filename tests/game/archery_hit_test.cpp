@@ -137,6 +137,16 @@ TEST_F(ArcheryHitTest, WantedCandyAlreadyCollectedStillCountsTowardsTheTotal) {
     EXPECT_EQ(UI::candy_count, 2);
 }
 
+// Counts after the first level of the file start with the line break that ends the level
+// before them.
+TEST_F(ArcheryHitTest, ACountAsWrittenInTheLevelFileIsLowered) {
+    startRound(3);
+    GameManager::Instance().CandyCount[0] = "\n18";
+    Ref<GameObject> arrow = loose();
+    hit(*arrow, bubble(kWanted, "candies", {3, 2, 0}));
+    EXPECT_EQ(GameManager::Instance().CandyCount[0], "17");
+}
+
 TEST_F(ArcheryHitTest, TimeModeCountsNoCandyButScoresIt) {
     play("wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 1.5\n");
     Ref<GameObject> arrow = loose();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qp::bench {
+
+// Statistics over repetitions: with one iteration a repetition, these are per-run figures.
+inline double p99(const std::vector<double>& samples) {
+    std::vector<double> sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
+    return sorted[std::max<std::size_t>(rank, 1) - 1];
+}
+
+inline double worst(const std::vector<double>& samples) {
+    return *std::max_element(samples.begin(), samples.end());
+}
+
+}  // namespace qp::bench
