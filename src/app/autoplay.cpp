@@ -1,8 +1,12 @@
 #include "app/autoplay.hpp"
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <fstream>
+#include <utility>
 
 #include "app/classic_autoplay.hpp"
 #include "app/game_session.hpp"
@@ -43,6 +47,12 @@ GameObject* findAnywhere(Scene& scene, const std::string& name) {
     return found;
 }
 
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 bool insideDrawingBounds(Vec3 pixel) {
     return pixel.x > kDrawMin.x && pixel.x < kDrawMax.x && pixel.y > kDrawMin.y &&
            pixel.y < kDrawMax.y;
@@ -55,19 +65,61 @@ AutoplayPlayer::AutoplayPlayer(GameSession& session, const Options& options)
       engine_(session.engine()),
       options_(options),
       driver_(engine_),
-      input_(driver_) {}
+      input_(driver_),
+      frames_(engine_, input_) {}
+
+void FrameStepper::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
+        input_.stepFrames(1);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        longestMs_ = std::max(longestMs_, took.count());
+        longestCpuMs_ = std::max(longestCpuMs_, threadCpuMs() - cpuStart);
+    }
+}
+
+void FrameStepper::runFor(double seconds) {
+    const double end = engine_.clock().realTime + seconds - 1e-9;
+    while (engine_.clock().realTime < end) stepFrames(1);
+}
+
+double FrameStepper::takeLongestMs() {
+    return std::exchange(longestMs_, 0.0);
+}
+
+double FrameStepper::takeLongestCpuMs() {
+    return std::exchange(longestCpuMs_, 0.0);
+}
+
+std::optional<long> residentKb() {
+    // The second field is the resident set, counted in pages.
+    std::ifstream statm("/proc/self/statm");
+    long sizePages = 0;
+    long residentPages = 0;
+    const long pageBytes = sysconf(_SC_PAGESIZE);
+    if (!(statm >> sizePages >> residentPages) || pageBytes <= 0) return std::nullopt;
+    return residentPages * (pageBytes / 1024);
+}
+
+void addFrameFigures(json& round, FrameStepper& frames) {
+    round["max_frame_ms"] = std::round(frames.takeLongestMs() * 1000) / 1000;
+    round["max_frame_cpu_ms"] = std::round(frames.takeLongestCpuMs() * 1000) / 1000;
+    if (const std::optional<long> kb = residentKb()) round["rss_kb"] = *kb;
+}
 
 std::string AutoplayPlayer::press(const std::string& name) {
     const std::vector<UiButton*> buttons = engine_.ui().pressableButtons(name);
     if (buttons.size() != 1) return "the control \"" + name + "\" cannot be pressed now";
     auto* node = buttons.front()->gameObject().getComponent<UiNode>();
     input_.tap(input_.nextFrame(), node->worldRect().centre());
-    input_.stepFrames(2);
+    frames_.stepFrames(2);
     return {};
 }
 
 std::string AutoplayPlayer::enterRound() {
-    input_.runFor(1.5);
+    frames_.runFor(1.5);
     if (std::string e = press("play"); !e.empty()) return e;
     if (options_.mode == AutoplayMode::Time) {
         if (std::string e = press("Time_GameMode"); !e.empty()) return e;
@@ -175,10 +227,10 @@ void AutoplayPlayer::playFrame() {
             drawFrames_ = 1;
         }
     }
-    input_.stepFrames(1);
+    frames_.stepFrames(1);
 }
 
-json AutoplayPlayer::roundReport(double simSeconds, double wallMs) const {
+json AutoplayPlayer::roundReport(double simSeconds, double wallMs) {
     json out;
     const auto roundTenth = [](double v) { return std::round(v * 10) / 10; };
     if (options_.mode == AutoplayMode::Candy) {
@@ -201,14 +253,13 @@ json AutoplayPlayer::roundReport(double simSeconds, double wallMs) const {
     out["coin_balance"] = PrefsManager::GetTotalCount(PrefsManager::TotalCoinCount_Key);
     out["sim_s"] = roundTenth(simSeconds);
     out["wall_ms"] = roundTenth(wallMs);
+    addFrameFigures(out, frames_);
     return out;
 }
 
 std::string AutoplayPlayer::playClassic(const std::function<void(const json&)>& onRound) {
-    input_.runFor(1.5);
-    const ClassicAutoplayReport report = playClassicRounds(engine_, input_, options_.rounds);
-    for (const json& round : report.rounds) onRound(round);
-    return report.error;
+    frames_.runFor(1.5);
+    return playClassicRounds(engine_, frames_, options_.rounds, onRound);
 }
 
 std::string AutoplayPlayer::play(const std::function<void(const json&)>& onRound) {
@@ -232,7 +283,7 @@ std::string AutoplayPlayer::play(const std::function<void(const json&)>& onRound
             std::chrono::steady_clock::now() - wallStart;
         onRound(roundReport(engine_.clock().time - simStart, wall.count()));
         if (round == options_.rounds) break;
-        input_.stepFrames(30);
+        frames_.stepFrames(30);
         const bool retry = !engine_.ui().pressableButtons("retryscenebtn").empty();
         if (std::string e = press(retry ? "retryscenebtn" : "forwardbtn"); !e.empty()) return e;
         seen_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,6 +22,34 @@ class GameObject;
 namespace qp::app {
 
 class GameSession;
+
+// Steps the autoplay's frames one at a time and keeps the longest time one engine frame took,
+// so that a round can report its worst frame and not only its average.
+class FrameStepper {
+  public:
+    FrameStepper(const Engine& engine, ScriptedInput& input) : engine_(engine), input_(input) {}
+
+    void stepFrames(int frames);
+    // Whole frames until at least `seconds` of real time have passed.
+    void runFor(double seconds);
+    // The longest frame since the last call, in milliseconds of wall time and of this thread's
+    // CPU time (each the longest of its own kind); 0 when no frame ran.
+    double takeLongestMs();
+    double takeLongestCpuMs();
+    ScriptedInput& input() { return input_; }
+
+  private:
+    const Engine& engine_;
+    ScriptedInput& input_;
+    double longestMs_ = 0;
+    double longestCpuMs_ = 0;
+};
+
+// This process's resident memory in kilobytes, or nothing when /proc cannot tell.
+std::optional<long> residentKb();
+
+// Adds the round's worst frame (wall and CPU time) and, where known, the memory in use at its end.
+void addFrameFigures(nlohmann::json& round, FrameStepper& frames);
 
 // A built-in player for headless runs. It plays only through the real input path (pointer
 // down inside the drawing bounds, a frame of drawing, release) and reads only what the screen
@@ -47,7 +76,7 @@ class AutoplayPlayer {
     std::optional<Shot> chooseShot();
     std::optional<Vec2> aimAt(const Camera& camera, Vec3 from, Vec3 target, Vec3 velocity) const;
     int priorityOf(GameObject& bubble) const;
-    nlohmann::json roundReport(double simSeconds, double wallMs) const;
+    nlohmann::json roundReport(double simSeconds, double wallMs);
     void trackBubbles();
 
     GameSession& session_;
@@ -55,6 +84,7 @@ class AutoplayPlayer {
     Options options_;
     HeadlessDriver driver_;
     ScriptedInput input_;
+    FrameStepper frames_;
     struct Seen {
         Ref<GameObject> bubble;
         Vec3 position;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/autoplay.hpp"
 #include "classic/bow_and_arrow.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -41,15 +42,16 @@ constexpr double kShotTimeout = 20;
 
 class ClassicPlayer {
   public:
-    ClassicPlayer(Engine& engine, ScriptedInput& input) : engine_(engine), input_(input) {}
+    ClassicPlayer(Engine& engine, FrameStepper& frames)
+        : engine_(engine), input_(frames.input()), frames_(frames) {}
 
     std::string enter() {
-        input_.runFor(1.5);
+        frames_.runFor(1.5);
         if (std::string e = press("classicbtn"); !e.empty()) return e;
         if (!waitFor([&] { return engine_.sceneName() == scene::kClassicScene && classic(); },
                      kEnterTimeout))
             return "the classic scene did not open";
-        input_.stepFrames(2);
+        frames_.stepFrames(2);
         return {};
     }
 
@@ -61,7 +63,7 @@ class ClassicPlayer {
             if (engine_.clock().time > giveUpAt) return "a classic round did not end";
             GameObject* arrow = classic()->arrow.get();
             if (!arrow || classic()->arrowShot) {
-                input_.stepFrames(1);
+                frames_.stepFrames(1);
                 continue;
             }
             const auto pixel =
@@ -69,7 +71,7 @@ class ClassicPlayer {
             if (!pixel) return "no shot at the target can be drawn from the bow";
             input_.pointerDown(input_.nextFrame(), *pixel);
             input_.pointerUp(input_.nextFrame() + 1);
-            input_.stepFrames(2);
+            frames_.stepFrames(2);
             ++shots;
             if (!waitFor(
                     [&] {
@@ -99,7 +101,7 @@ class ClassicPlayer {
         if (buttons.size() != 1) return "the control \"" + name + "\" cannot be pressed now";
         auto* node = buttons.front()->gameObject().getComponent<UiNode>();
         input_.tap(input_.nextFrame(), node->worldRect().centre());
-        input_.stepFrames(2);
+        frames_.stepFrames(2);
         return {};
     }
 
@@ -107,7 +109,7 @@ class ClassicPlayer {
         const double end = engine_.clock().time + seconds;
         while (!done()) {
             if (engine_.clock().time > end) return false;
-            input_.stepFrames(1);
+            frames_.stepFrames(1);
         }
         return true;
     }
@@ -147,24 +149,33 @@ class ClassicPlayer {
 
     Engine& engine_;
     ScriptedInput& input_;
+    FrameStepper& frames_;
 };
 
 }  // namespace
 
 ClassicAutoplayReport playClassicRounds(Engine& engine, ScriptedInput& input, int rounds) {
     ClassicAutoplayReport out;
-    ClassicPlayer player(engine, input);
-    out.error = player.enter();
-    for (int round = 1; out.error.empty() && round <= rounds; ++round) {
+    FrameStepper frames(engine, input);
+    out.error = playClassicRounds(engine, frames, rounds,
+                                  [&](const json& round) { out.rounds.push_back(round); });
+    return out;
+}
+
+std::string playClassicRounds(Engine& engine, FrameStepper& frames, int rounds,
+                              const std::function<void(const json&)>& onRound) {
+    ClassicPlayer player(engine, frames);
+    if (std::string e = player.enter(); !e.empty()) return e;
+    for (int round = 1; round <= rounds; ++round) {
         const double startedAt = engine.clock().time;
         json report;
-        out.error = player.playRound(report);
-        if (!out.error.empty()) break;
+        if (std::string e = player.playRound(report); !e.empty()) return e;
         report["round"] = round;
         report["sim_s"] = std::round((engine.clock().time - startedAt) * 10) / 10;
-        out.rounds.push_back(std::move(report));
+        addFrameFigures(report, frames);
+        onRound(report);
     }
-    return out;
+    return {};
 }
 
 }  // namespace qp::app

@@ -42,13 +42,16 @@ VoiceId SilentAudio::start(const VoiceRequest& request) {
     std::erase_if(voices_, [&](const auto& v) { return v.second.ends <= now; });
     const double ends =
         request.loop ? std::numeric_limits<double>::infinity() : now + clipSeconds(request.file);
-    voices_[++last_] = {ends, played_.size(), request.volume};
-    played_.push_back({request.clip, request.volume, request.loop, now});
+    const PlayedSound sound{request.clip, request.volume, request.loop, now};
+    voices_[++last_] = {ends, sound};
+    if (played_.size() == kHistoryLimit)
+        played_.erase(played_.begin(), played_.begin() + kHistoryLimit / 4);
+    played_.push_back(sound);
     return last_;
 }
 
 void SilentAudio::setVolume(VoiceId voice, float volume) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.sound.volume = volume;
 }
 
 bool SilentAudio::isPlaying(VoiceId voice) const {
@@ -60,8 +63,7 @@ std::vector<PlayedSound> SilentAudio::sounding() const {
     std::vector<PlayedSound> now;
     for (const auto& [id, voice] : voices_) {
         if (!isPlaying(id)) continue;
-        now.push_back(played_[voice.playedIndex]);
-        now.back().volume = voice.volume;
+        now.push_back(voice.sound);
     }
     return now;
 }

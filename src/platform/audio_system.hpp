@@ -43,8 +43,9 @@ struct PlayedSound {
     double realTime = 0;  // when it started
 };
 
-// Plays nothing and remembers everything: the backend of headless runs and tests. A voice
-// lasts as long as its clip would (read from the Ogg file), in real time; a loop until stopped.
+// Plays nothing and remembers what it was asked to play: the backend of headless runs and tests.
+// A voice lasts as long as its clip would (read from the Ogg file), in real time; a loop until
+// stopped.
 class SilentAudio : public AudioBackend {
   public:
     explicit SilentAudio(const Clock& clock) : clock_(clock) {}
@@ -54,16 +55,17 @@ class SilentAudio : public AudioBackend {
     void setVolume(VoiceId voice, float volume) override;
     bool isPlaying(VoiceId voice) const override;
 
-    // Every sound started, in order.
+    // The sounds started, in order: every one of a test's, the latest few thousand of a long
+    // autoplayed run, so that thousands of rounds do not keep every pop in memory.
     const std::vector<PlayedSound>& played() const { return played_; }
+    static constexpr std::size_t kHistoryLimit = 4096;
     // What is sounding now, in the order it started, each at the volume it is heard at now.
     std::vector<PlayedSound> sounding() const;
 
   private:
     struct Voice {
         double ends;
-        std::size_t playedIndex;
-        float volume;
+        PlayedSound sound;
     };
     double clipSeconds(const std::filesystem::path& file);
 

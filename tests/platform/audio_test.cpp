@@ -99,5 +99,20 @@ TEST_F(AudioTest, NothingPlaysWithoutASoundOrFromASourceThatIsOff) {
     EXPECT_FALSE(off.isPlaying());
 }
 
+TEST_F(AudioTest, ALongRunForgetsOldSoundsButNotWhatStillSounds) {
+    AudioSource& music = source("menu", "music_loop");
+    music.setLoop(true);
+    music.play();
+    AudioSource& pop = source("bubble", "pop");
+    for (std::size_t i = 0; i < 2 * SilentAudio::kHistoryLimit; ++i) pop.playOneShot("coin");
+
+    EXPECT_LE(heard->played().size(), SilentAudio::kHistoryLimit);
+    EXPECT_EQ(heard->played().back().clip, "coin");
+    engine_.audio().setListenerVolume(0.5f);
+    ASSERT_FALSE(heard->sounding().empty());
+    EXPECT_EQ(heard->sounding().front().clip, "music_loop");
+    EXPECT_FLOAT_EQ(heard->sounding().front().volume, 0.5f);
+}
+
 }  // namespace
 }  // namespace qp

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.hpp"
+#include "support/engine_fixture.hpp"
+#include "support/session_fixture.hpp"
+
+namespace qp {
+namespace {
+
+class FrameStepperTest : public test::EngineTest {
+  protected:
+    ScriptedInput input_{driver_};
+    app::FrameStepper frames_{engine_, input_};
+};
+
+TEST_F(FrameStepperTest, KeepsTheLongestFrameUntilItIsTaken) {
+    EXPECT_EQ(frames_.takeLongestMs(), 0.0);
+    frames_.stepFrames(3);
+    EXPECT_EQ(engine_.clock().frameCount, 3u);
+    EXPECT_GT(frames_.takeLongestMs(), 0.0);
+    EXPECT_EQ(frames_.takeLongestMs(), 0.0);
+}
+
+TEST_F(FrameStepperTest, RunForStepsWholeFramesOfRealTime) {
+    frames_.runFor(1.5);
+    EXPECT_EQ(engine_.clock().frameCount, 90u);
+    EXPECT_GT(frames_.takeLongestMs(), 0.0);
+}
+
+TEST(ResidentMemoryTest, GrowsByWhatIsTouched) {
+    const auto before = app::residentKb();
+    ASSERT_TRUE(before.has_value());
+    constexpr std::size_t kBytes = 32u << 20;
+    const std::vector<char> block(kBytes, 'x');
+    const auto after = app::residentKb();
+    ASSERT_TRUE(after.has_value());
+    // Counted in kilobytes, not pages or bytes: 32 MB touched shows as about 32768 more.
+    EXPECT_GE(*after - *before, 30000);
+    EXPECT_LE(*after - *before, 40000);
+    EXPECT_EQ(block.back(), 'x');
+}
+
+struct ModeCase {
+    app::AutoplayMode mode;
+    std::vector<std::string> keptFields;
+};
+
+class AutoplayFiguresTest : public test::SessionTest,
+                            public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(AutoplayFiguresTest, EveryRoundReportsItsWorstFrameAndMemory) {
+    startSession();
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.mode = GetParam().mode;
+    options.challenge = 30;
+    options.rounds = 2;
+    app::AutoplayPlayer player(*session_, options);
+    std::vector<nlohmann::json> rounds;
+    std::vector<double> handedOutAt;
+    const auto keep = [&](const nlohmann::json& round) {
+        rounds.push_back(round);
+        handedOutAt.push_back(engine().clock().time);
+    };
+    ASSERT_EQ(player.play(keep), "");
+    ASSERT_EQ(rounds.size(), 2u);
+    // Each line goes out as its round ends, not all of them after the last.
+    EXPECT_LT(handedOutAt[0], handedOutAt[1]);
+    for (const nlohmann::json& round : rounds) {
+        for (const std::string& field : GetParam().keptFields)
+            EXPECT_TRUE(round.contains(field)) << field << " missing from " << round.dump();
+        ASSERT_TRUE(round.contains("max_frame_ms")) << round.dump();
+        ASSERT_TRUE(round.contains("max_frame_cpu_ms")) << round.dump();
+        EXPECT_GT(round["max_frame_cpu_ms"].get<double>(), 0.0);
+        ASSERT_TRUE(round.contains("rss_kb")) << round.dump();
+        EXPECT_GT(round["max_frame_ms"].get<double>(), 0.0);
+        EXPECT_GT(round["rss_kb"].get<long>(), 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AutoplayFiguresTest,
+                         ::testing::Values(ModeCase{app::AutoplayMode::Time,
+                                                    {"mode", "challenge", "stage", "target",
+                                                     "score", "sim_s", "wall_ms"}},
+                                           ModeCase{app::AutoplayMode::Classic,
+                                                    {"mode", "score", "shots", "high_score",
+                                                     "round", "sim_s"}}));
+
+}  // namespace
+}  // namespace qp
