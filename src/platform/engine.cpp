@@ -68,6 +68,7 @@ void Engine::stepPhysics() {
 }
 
 void Engine::tick(double realSeconds) {
+    const SettingsStore::Batch oneSavePerFrame(*settings_);
     const double frame = std::clamp(realSeconds, 0.0, Clock::kMaxFrame);
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = static_cast<float>(frame);

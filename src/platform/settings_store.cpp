@@ -698,7 +698,11 @@ void SettingsStore::put(std::string_view key, Value value) {
         return;
     }
     pending_.emplace(key);
-    savePending();
+    if (batchDepth_ == 0) savePending();
+}
+
+SettingsStore::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0 && store_.db_ && !store_.pending_.empty()) store_.savePending();
 }
 
 void SettingsStore::savePending() {

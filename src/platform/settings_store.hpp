@@ -28,7 +28,10 @@ struct StoreEntry {
 // The persistent key-value store behind saved progress: one SQLite file, one row per key.
 //
 // Reads come from a cache loaded at open, so they are cheap enough for every frame. Each
-// setter commits before it returns (a crash or power cut right after it keeps the value).
+// setter commits before it returns (a crash or power cut right after it keeps the value),
+// unless a Batch is open: then the changes wait and are committed together, in one file
+// sync, when the outermost batch closes. The engine holds one over each frame, so a frame
+// that wins coins, stars and a level record pays for one sync, not one per key.
 // A setter never throws: if the disk refuses the write, the value stays in the cache, the
 // failure is logged once, and every change not yet saved is written again with the next
 // setter call or checkpoint.
@@ -58,6 +61,17 @@ class SettingsStore {
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
+
+    class Batch {
+      public:
+        explicit Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        SettingsStore& store_;
+    };
 
     // A key that is absent, or holds another kind of value, reads as 0, 0.0f or "".
     std::int32_t getInt(std::string_view key) const;
@@ -113,6 +127,7 @@ class SettingsStore {
     bool diskProblemLogged_ = false;  // one line per spell of failing saves, not one per write
     bool backupProblemLogged_ = false;
     bool savedSinceBackup_ = true;  // a session's first backUp() always copies
+    int batchDepth_ = 0;
 };
 
 }  // namespace qp

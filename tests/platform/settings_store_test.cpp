@@ -245,6 +245,39 @@ TEST_F(SettingsStoreTest, AWriteIsOnDiskWhenTheSetterReturns) {
     EXPECT_EQ(store->getString("bow"), "store_bowbtn3");
 }
 
+// A batch saves what was set inside it when the outermost one closes: a crash before that
+// loses the batch's changes and nothing that was saved before it.
+TEST_F(SettingsStoreTest, ABatchSavesItsChangesWhenTheOutermostBatchCloses) {
+    for (const bool crashInsideBatch : {true, false}) {
+        SCOPED_TRACE(crashInsideBatch ? "crash inside the batch" : "crash after it");
+        fs::remove(storeFile());
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            const auto store = SettingsStore::open(storeFile(), kFixedNow);
+            store->setInt("before", 1);
+            {
+                const SettingsStore::Batch frame(*store);
+                store->setInt("coins", 12);
+                {
+                    const SettingsStore::Batch inner(*store);
+                    store->setString("bow", "store_bowbtn3");
+                }
+                if (crashInsideBatch) ::_exit(0);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+
+        const auto store = SettingsStore::open(storeFile(), kFixedNow);
+        EXPECT_EQ(store->getInt("before"), 1);
+        EXPECT_EQ(store->hasKey("coins"), !crashInsideBatch);
+        EXPECT_EQ(store->hasKey("bow"), !crashInsideBatch);
+    }
+}
+
 TEST_F(SettingsStoreTest, CheckpointMovesSavedValuesIntoTheMainFile) {
     auto store = SettingsStore::open(storeFile(), kFixedNow);
     store->setInt("coins", 9);
