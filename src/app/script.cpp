@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -44,6 +45,19 @@ std::optional<std::pair<float, float>> point(std::string_view args) {
     const auto x = number(xs), y = number(ys);
     if (!x || !y || !extra.empty()) return std::nullopt;
     return std::pair{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+// A script names its screenshots and dumps relative to the data folder and cannot reach out
+// of it: a script passed around with the game must not be able to overwrite a player's files.
+std::string outsideDataFolder(std::string_view name) {
+    std::string quoted(1, '"');
+    quoted.append(name).push_back('"');
+    const std::filesystem::path file(name);
+    if (file.has_root_path()) return quoted + " is not in the data folder: name it relative to it";
+    for (const std::filesystem::path& part : file) {
+        if (part == "..") return quoted + " leaves the data folder: \"..\" is not allowed";
+    }
+    return {};
 }
 
 struct LineResult {
@@ -96,6 +110,10 @@ LineResult parseLine(std::string_view line) {
     if (verb == "press" || verb == "screenshot" || verb == "dump") {
         if (args.empty()) return {{}, std::string(verb) + " needs a name"};
         a.kind = verb == "press" ? Kind::Press : verb == "dump" ? Kind::Dump : Kind::Screenshot;
+        if (a.kind != Kind::Press) {
+            if (std::string outside = outsideDataFolder(args); !outside.empty())
+                return {{}, std::string(verb) + ": " + outside};
+        }
         a.text = std::string(args);
         return {a, {}};
     }

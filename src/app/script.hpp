@@ -26,7 +26,7 @@ struct ScriptAction {
     int line = 0;
     double seconds = 0;  // wait
     float x = 0, y = 0;  // pointer-down, pointer-move
-    std::string text;    // press NAME, screenshot/dump FILE, store key
+    std::string text;    // press NAME, screenshot/dump FILE (inside the data folder), store key
     std::string value;   // store value, as written
 };
 
@@ -42,6 +42,7 @@ struct ScriptError {
 };
 
 // Reads a script, one action per line; blank lines and lines starting with '#' are skipped.
+// A screenshot or dump FILE that is absolute or has a ".." part is an error.
 std::variant<Script, ScriptError> parseScript(std::string_view text);
 
 }  // namespace qp::app

@@ -4,6 +4,7 @@
 
 #include "app/dump.hpp"
 #include "app/game_session.hpp"
+#include "platform/device.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_node.hpp"
@@ -79,10 +80,8 @@ std::string ScriptRunner::perform(const ScriptAction& action) {
             input.stepFrames(2);
             return {};
         case Kind::Screenshot:
-            if (!screenshot_) return "screenshots need the offscreen renderer";
-            return screenshot_(action.text) ? "" : "could not save the screenshot " + action.text;
         case Kind::Dump:
-            return writeDump(session_.engine(), action.text);
+            return writeFile(action);
         case Kind::StoreInt:
         case Kind::StoreFloat:
         case Kind::StoreString:
@@ -91,6 +90,15 @@ std::string ScriptRunner::perform(const ScriptAction& action) {
     }
     input.stepFrames(1);
     return {};
+}
+
+std::string ScriptRunner::writeFile(const ScriptAction& action) {
+    const std::filesystem::path& dataFolder = session_.engine().device().persistentDataPath();
+    if (dataFolder.empty()) return "there is no data folder to write " + action.text + " in";
+    const std::filesystem::path file = dataFolder / action.text;
+    if (action.kind == Kind::Dump) return writeDump(session_.engine(), file);
+    if (!screenshot_) return "screenshots need the offscreen renderer";
+    return screenshot_(file) ? "" : "could not save the screenshot " + file.string();
 }
 
 std::string ScriptRunner::press(const std::string& name) {

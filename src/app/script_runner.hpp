@@ -17,7 +17,8 @@ using ScreenshotWriter = std::function<bool(const std::filesystem::path&)>;
 
 // Plays a script on a headless session. The store lines that open the script are written
 // before the scene starts; every other action runs in order, input actions each taking one
-// frame. Returns an empty string, or the failure with its line number.
+// frame. Screenshots and dumps are written inside the data folder, by names relative to it.
+// Returns an empty string, or the failure with its line number.
 class ScriptRunner {
   public:
     ScriptRunner(GameSession& session, ScreenshotWriter screenshot);
@@ -28,6 +29,7 @@ class ScriptRunner {
   private:
     std::string perform(const ScriptAction& action);
     std::string press(const std::string& name);
+    std::string writeFile(const ScriptAction& action);
     void prepareStore(const ScriptAction& action);
 
     GameSession& session_;

@@ -25,7 +25,10 @@ std::filesystem::path Resources::spritePath(std::string_view name) const {
     return root_ / "sprites" / (std::string(name) + ".svg");
 }
 
+// Names come from the game's code and its level file; one holding a folder separator could
+// reach files outside the assets folder, so it names nothing.
 bool Resources::hasSprite(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(spritePath(name), ec);
 }

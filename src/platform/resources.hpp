@@ -18,6 +18,7 @@ class Resources {
     const std::filesystem::path& root() const { return root_; }
     // The whole text, or nothing (logged) when there is no such resource.
     std::optional<std::string> text(std::string_view name);
+    // False for a name with a '/': a resource is a file of its folder, never of another one.
     bool hasSprite(std::string_view name) const;
     std::filesystem::path spritePath(std::string_view name) const;
     std::filesystem::path soundPath(std::string_view name) const;

@@ -57,5 +57,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"store-int coins 99999999999\n", 1},
                       BadLine{"store-float speed\n", 1}, BadLine{"wait nan\n", 1}));
 
+struct OutsideFile {
+    const char* script;
+    const char* message;
+};
+
+class ScriptOutsideFileTest : public ::testing::TestWithParam<OutsideFile> {};
+
+TEST_P(ScriptOutsideFileTest, RefusesAFileOutsideTheDataFolderWithItsLine) {
+    const auto parsed = parseScript(std::string("wait 1\n") + GetParam().script);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
+    const ScriptError& e = std::get<ScriptError>(parsed);
+    EXPECT_EQ(e.line, 2);
+    EXPECT_EQ(e.message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ScriptOutsideFileTest,
+    ::testing::Values(
+        OutsideFile{"screenshot /tmp/x.png",
+                    "screenshot: \"/tmp/x.png\" is not in the data folder: name it relative to it"},
+        OutsideFile{"dump ../../x.json",
+                    "dump: \"../../x.json\" leaves the data folder: \"..\" is not allowed"},
+        OutsideFile{"screenshot shots/../../x.png",
+                    "screenshot: \"shots/../../x.png\" leaves the data folder: \"..\" is not "
+                    "allowed"}));
+
+TEST(ScriptTest, KeepsNamesThatOnlyLookLikeParentFolders) {
+    const auto parsed = parseScript("dump ..state.json\nscreenshot shots/a..b.png\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+    EXPECT_EQ(std::get<Script>(parsed).actions[0].text, "..state.json");
+}
+
 }  // namespace
 }  // namespace qp::app

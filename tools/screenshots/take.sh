@@ -11,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for name in menus round classic; do
-  { cat "$here/progress.txt"; sed "s|OUT|$out|g" "$here/$name.txt"; } > "$work/$name.txt"
+  # Scripts write only inside the data folder, so the pictures are fetched from there.
+  cat "$here/progress.txt" "$here/$name.txt" > "$work/$name.txt"
   "$game" --headless --seed 3 --data-dir "$work/data-$name" --script "$work/$name.txt"
+  cp "$work/data-$name"/shots/*.png "$out/"
 done
 echo "screenshots written to $out"
