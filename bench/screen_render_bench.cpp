@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/game_session.hpp"
 #include "app/script.hpp"
@@ -10,7 +14,18 @@
 
 namespace {
 
-// One offscreen frame at 1024 x 600 of a real screen of the game, reached by a script.
+// The frame time at `share` (0..1) of the frames measured, in milliseconds: a frame late now
+// and then shows in the 99th percentile, never in the mean.
+double percentileMs(std::vector<double> frames, double share) {
+    if (frames.empty()) return 0;
+    std::sort(frames.begin(), frames.end());
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(share * static_cast<double>(frames.size())));
+    return frames[std::clamp<std::size_t>(rank, 1, frames.size()) - 1];
+}
+
+// One offscreen frame at 1024 x 600 of a real screen of the game, reached by a script; every
+// frame is timed, for the median and the 99th percentile.
 void renderScreen(benchmark::State& state, const std::string& script) {
     const auto dir = std::filesystem::temp_directory_path() / "quiverpop-screen-bench";
     std::filesystem::remove_all(dir);
@@ -20,7 +35,16 @@ void renderScreen(benchmark::State& state, const std::string& script) {
         runner.run(std::get<qp::app::Script>(qp::app::parseScript(script)));
         qp::OffscreenRenderer renderer;
         for (int i = 0; i < 3; ++i) renderer.render(session.engine());  // rasterise the art once
-        for (auto _ : state) renderer.render(session.engine());
+        std::vector<double> frames;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            renderer.render(session.engine());
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+        state.counters["p50_ms"] = percentileMs(frames, 0.5);
+        state.counters["p99_ms"] = percentileMs(frames, 0.99);
     }
     std::filesystem::remove_all(dir);
 }

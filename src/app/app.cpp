@@ -1,8 +1,14 @@
 #include "app/app.hpp"
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "app/autoplay.hpp"
 #include "app/data_paths.hpp"
@@ -20,6 +26,7 @@
 #include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/window_follower.hpp"
 #include "state/game_manager.hpp"
 
 namespace qp::app {
@@ -68,30 +75,87 @@ void keepRunning(const Options& options, GameSession& session) {
     session.engine().scene().keepOnLoad(timer);
 }
 
-int runWindow(const Options& options, GameSession& session) {
-    const DataPaths paths = dataPaths(options.dataDir);
-    PlayerSettings settings = loadPlayerSettings(paths.settingsFile());
+// Set to 1, the window leaves once its first frame is shown, so that a script can time start-up
+// by the process alone, without reading logs.
+bool exitAfterFirstFrame() {
+    const char* value = std::getenv("QP_EXIT_AFTER_FIRST_FRAME");
+    return value && std::string_view(value) == "1";
+}
+
+// The window as the player left it, with its sound; null when no window can be opened.
+std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& session,
+                                          const DataPaths& paths, const PlayerSettings& settings) {
     const WindowState state = loadWindowState(paths.windowStateFile());
     auto window = SdlWindow::open({.appId = kDesktopId,
                                    .fullscreen = options.fullscreen.value_or(settings.fullscreen),
-                                   .size = {state.width, state.height}});
-    if (!window) return fail("no display is available to open a window; try --headless --autoplay");
+                                   .size = {state.width, state.height},
+                                   .leaveAfterFirstFrame = exitAfterFirstFrame()});
+    if (!window) return nullptr;
     Engine& engine = session.engine();
     engine.audio().setBackend(withVolume(openSdlAudio(engine.clock()), settings.volume));
+    return window;
+}
+
+void rememberWindow(const SdlWindow& window, const DataPaths& paths, PlayerSettings& settings) {
+    settings.fullscreen = window.fullscreen();
+    savePlayerSettings(paths.settingsFile(), settings);
+    const WindowSize size = window.windowedSize();
+    saveWindowState(paths.windowStateFile(), {size.width, size.height});
+}
+
+int runWindow(const Options& options, GameSession& session) {
+    const DataPaths paths = dataPaths(options.dataDir);
+    PlayerSettings settings = loadPlayerSettings(paths.settingsFile());
+    auto window = openGameWindow(options, session, paths, settings);
+    if (!window) return fail("no display is available to open a window; try --headless --autoplay");
+    Engine& engine = session.engine();
     engine.device().setUriMode(UriMode::Launch);
     session.start();
     keepRunning(options, session);
     window->run(engine);
-    settings.fullscreen = window->fullscreen();
-    savePlayerSettings(paths.settingsFile(), settings);
-    const WindowSize size = window->windowedSize();
-    saveWindowState(paths.windowStateFile(), {size.width, size.height});
+    // A timing run has what it came for once the frame is shown. The teardown (the sound
+    // thread winding down, the window's place saved) is not start-up: it would only blur the
+    // figure. Progress is safe: the store has committed each frame's writes by its end.
+    if (exitAfterFirstFrame()) std::_Exit(0);
+    rememberWindow(*window, paths, settings);
     return 0;
+}
+
+// The built-in player's fixed frames, each shown in the window; closing the window ends the
+// play where it is.
+int runWindowedAutoplay(const Options& options, GameSession& session) {
+    const DataPaths paths = dataPaths(options.dataDir);
+    PlayerSettings settings = loadPlayerSettings(paths.settingsFile());
+    auto window = openGameWindow(options, session, paths, settings);
+    if (!window) return fail("no display is available to open a window; try --headless --autoplay");
+    WindowFollower follower(*window);
+    session.engine().setRenderer(&follower);
+    std::string failure;
+    try {
+        AutoplayPlayer player(session, options);
+        failure = player.play(
+            [](const nlohmann::json& round) { std::cout << round.dump() << std::endl; });
+    } catch (const WindowClosed&) {
+        log::info("the window was closed during autoplay; the play stops there");
+    }
+    session.engine().setRenderer(nullptr);
+    rememberWindow(*window, paths, settings);
+    return failure.empty() ? 0 : fail("autoplay: " + failure);
+}
+
+// Large art is rasterised on a few threads at a time. Each would keep a malloc arena of its
+// own with a picture's worth of freed pages in it, some 5 MB resident for nothing; the game
+// allocates little elsewhere, so one arena shared by all costs no speed.
+void shareOneMallocArena() {
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 }  // namespace
 
 int run(int argc, char** argv) {
+    shareOneMallocArena();
     auto parsed = parseCommandLine(argc, argv);
     if (auto* exit = std::get_if<CommandLineExit>(&parsed)) {
         (exit->code == 0 ? std::cout : std::cerr) << exit->text;
@@ -111,6 +175,7 @@ int run(int argc, char** argv) {
     if (options.headless && !options.script.empty()) return runScript(options, session);
     if (options.headless && options.autoplay) return runAutoplay(options, session);
     if (options.headless) return fail("a headless run needs --autoplay or --script");
+    if (options.autoplay) return runWindowedAutoplay(options, session);
     return runWindow(options, session);
 }
 

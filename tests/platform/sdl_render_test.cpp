@@ -57,6 +57,13 @@ const std::vector<std::pair<std::string, std::string>> kArt = {
      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
      "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
      "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>"},
+    // Screen-sized, so rasterised in strips: red above blue, a white band across the first
+    // strip's edge (row 150 of 600).
+    {"bands",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1024\" height=\"600\" "
+     "viewBox=\"0 0 1024 600\"><rect width=\"1024\" height=\"300\" fill=\"#ff0000\"/>"
+     "<rect y=\"300\" width=\"1024\" height=\"300\" fill=\"#0000ff\"/>"
+     "<rect y=\"140\" width=\"1024\" height=\"20\" fill=\"#ffffff\"/></svg>"},
     {"sizeless",
      "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"9\" height=\"9\"/></svg>"},
 };
@@ -298,6 +305,64 @@ TEST_F(SdlRenderTest, SpritesAreTintedByTheirColourAndMaterial) {
         scene().destroy(s.gameObject());
         scene().applyDestruction();
     }
+}
+
+// A tint held for a few frames is drawn from a tinted copy of the art: it has to look as the
+// tinted art did in its first frame, and a new tint has to show at once.
+TEST_F(SdlRenderTest, ATintKeptOverFramesLooksTheSameAndANewOneShowsAtOnce) {
+    const Color tints[] = {{1, 0, 0, 1}, {0, 0, 1, 0.5f}, {0.5f, 0.5f, 0.5f, 0.25f}};
+    SpriteRenderer& s = sprite("white", {});
+    for (const Color& tint : tints) {
+        s.setColor(tint);
+        draw();
+        const Rgba first = shown(512, 300);
+        for (int frame = 0; frame < 3; ++frame) draw();
+        EXPECT_TRUE(near(shown(512, 300), first, 2))
+            << "first " << first << ", later " << shown(512, 300);
+    }
+    s.setColor({0, 1, 0, 1});
+    draw();
+    EXPECT_TRUE(near(shown(512, 300), {0, 255, 0, 255})) << shown(512, 300);
+}
+
+// Art drawn out of its proportions is made at the size drawn: it must fill its box to the
+// edge, opaque to the last pixel, and keep its sides where they were. The bar's 333 x 20 has it
+// rasterised 33.3 pixels high before it is fitted, a part-covered row that must not show.
+TEST_F(SdlRenderTest, ArtDrawnOutOfProportionFillsItsBoxToTheEdge) {
+    sprite("halves", {0, 1, 0}).setSize({3, 0.5f});    // x 362..662, y 375..425
+    sprite("bar", {0, -1, 0}).setSize({3.33f, 0.2f});  // x 346..679, y 190..210
+    for (int frame = 0; frame < 3; ++frame) draw();
+    const Rgba sky = background();
+    const struct {
+        Vec2 at;
+        Rgba colour;
+    } samples[] = {{{363, 376}, kRed},   {{363, 424}, kRed},   {{660, 376}, kBlue},
+                   {{660, 424}, kBlue},  {{500, 400}, kRed},   {{524, 400}, kBlue},
+                   {{665, 400}, sky},    {{512, 190}, kWhite}, {{512, 209}, kWhite},
+                   {{350, 200}, kWhite}, {{675, 200}, kWhite}, {{512, 187}, sky}};
+    for (const auto& sample : samples)
+        EXPECT_TRUE(near(shown(sample.at.x, sample.at.y), sample.colour, 2))
+            << "at " << sample.at.x << "," << sample.at.y << " got "
+            << shown(sample.at.x, sample.at.y) << ", wanted " << sample.colour;
+}
+
+// Each strip of a large picture has to land on its own rows: a strip out of place leaves a
+// seam of another colour or of the sky.
+TEST_F(SdlRenderTest, ALargePictureIsWholeAcrossTheStripsItIsRasterisedIn) {
+    image(canvas(), "bands", {512, 300}, {1024, 600});
+    draw();
+    const struct {
+        int row;  // from the top
+        Rgba colour;
+    } samples[] = {{0, kRed},     {139, kRed},  {141, kWhite}, {150, kWhite},
+                   {158, kWhite}, {161, kRed},  {299, kRed},   {300, kBlue},
+                   {449, kBlue},  {450, kBlue}, {451, kBlue},  {599, kBlue}};
+    for (const auto& sample : samples)
+        for (const float x : {1.0f, 512.0f, 1022.0f}) {
+            const Rgba got = shown(x, static_cast<float>(599 - sample.row));
+            EXPECT_TRUE(near(got, sample.colour, 2))
+                << "row " << sample.row << " at x " << x << ": got " << got;
+        }
 }
 
 TEST_F(SdlRenderTest, AMaterialOffsetShiftsTheTextureRound) {

@@ -11,6 +11,7 @@
 #include "platform/device.hpp"
 #include "platform/input.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/window_follower.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace qp {
@@ -145,6 +146,32 @@ TEST_F(SdlWindowTest, RunsFramesUntilTheGameQuits) {
     window_->run(engine_);
     EXPECT_EQ(engine_.clock().frameCount, 3u);
     EXPECT_GT(engine_.clock().realTime, 0);
+}
+
+TEST_F(SdlWindowTest, CanLeaveOnceTheFirstFrameIsShown) {
+    window_.reset();
+    window_ = SdlWindow::open({.leaveAfterFirstFrame = true});
+    ASSERT_TRUE(window_);
+    window_->run(engine_);
+    EXPECT_EQ(engine_.clock().frameCount, 1u);
+}
+
+// Frames the built-in player ticks: the person's mouse must not play against it, and closing
+// the window has to end a loop that does not look for the engine's quit.
+TEST_F(SdlWindowTest, AFollowedPlayTakesNoPointerAndEndsWhenTheWindowCloses) {
+    WindowFollower follower(*window_);
+    engine_.setRenderer(&follower);
+    SDL_Event press = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100);
+    SDL_PushEvent(&press);
+    engine_.tick(1.0 / 60);
+    EXPECT_FALSE(input().pointerHeld());
+    EXPECT_EQ(engine_.clock().frameCount, 1u);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_THROW(engine_.tick(1.0 / 60), WindowClosed);
+    engine_.setRenderer(nullptr);
 }
 
 TEST_F(SdlWindowTest, ScreenCapturesAreTakenAtTheirOwnSize) {

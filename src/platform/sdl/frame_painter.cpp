@@ -56,6 +56,7 @@ void FramePainter::paint(Engine& engine) {
     drawCanvases(context, engine.ui().shownCanvases());
 
     SDL_RenderSetClipRect(renderer_, nullptr);
+    painter_.endFrame();
     sprites_.endFrame();
     texts_.endFrame();
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/tinted_copy.hpp"
+
 namespace qp {
 
 namespace {
@@ -42,6 +44,12 @@ bool closeToSize(float w, float h, const SDL_Rect& texels) {
            std::abs(h - static_cast<float>(texels.h)) < 1;
 }
 
+constexpr SDL_Color kUntinted{255, 255, 255, 255};
+
+bool untinted(SDL_Color tint) {
+    return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+}
+
 void tintTexture(const Raster& raster, SDL_Color tint) {
     SDL_SetTextureColorMod(raster.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(raster.texture, tint.a);
@@ -49,6 +57,19 @@ void tintTexture(const Raster& raster, SDL_Color tint) {
 }
 
 }  // namespace
+
+// The raster's tinted copy where it has one, drawn untinted; else the raster, tinted.
+const Raster& Painter::tinted(const Raster& raster, SDL_Color& tint) {
+    if (!untinted(tint) && raster.tinted) {
+        if (const Raster* copy = raster.tinted->find(renderer_, raster, tint, frame_)) {
+            tint = kUntinted;
+            tintTexture(*copy, tint);
+            return *copy;
+        }
+    }
+    tintTexture(raster, tint);
+    return raster;
+}
 
 SDL_Color toSdlColor(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -89,11 +110,11 @@ void Painter::copy(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox
               static_cast<float>(from.h)};
     }
     const int flip = (b.x < a.x ? SDL_FLIP_HORIZONTAL : 0) | (b.y < a.y ? SDL_FLIP_VERTICAL : 0);
-    tintTexture(raster, tint);
+    SDL_Texture* drawn = tinted(raster, tint).texture;
     if (flip == 0) {
-        SDL_RenderCopyF(renderer_, raster.texture, &from, &to);
+        SDL_RenderCopyF(renderer_, drawn, &from, &to);
     } else {
-        SDL_RenderCopyExF(renderer_, raster.texture, &from, &to, 0, nullptr,
+        SDL_RenderCopyExF(renderer_, drawn, &from, &to, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     }
 }
@@ -116,9 +137,8 @@ void Painter::copyTurned(const Raster& raster, const Quad& quad, SDL_Color tint,
     // Output y points down, so an angle from atan2 turns clockwise, as SDL's does.
     const float radians =
         mirrored ? std::atan2(-quad.down.x, quad.down.y) : std::atan2(quad.right.y, quad.right.x);
-    tintTexture(raster, tint);
-    SDL_RenderCopyExF(renderer_, raster.texture, &from, &to, radians * kRadToDeg, nullptr,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, tinted(raster, tint).texture, &from, &to, radians * kRadToDeg,
+                      nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Painter::geometry(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place,

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <span>
 
 #include "platform/math.hpp"
@@ -43,8 +44,11 @@ class Painter {
     // Untextured triangles, their colours blended across each one.
     void triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
     void fill(const SDL_FRect& area, Color color);
+    // Counts frames: a tint kept from one frame to the next is worth a tinted copy.
+    void endFrame() { ++frame_; }
 
   private:
+    const Raster& tinted(const Raster& raster, SDL_Color& tint);
     void copy(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place, UvBox texture);
     void copyTurned(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place,
                     UvBox texture);
@@ -52,6 +56,7 @@ class Painter {
                   UvBox texture);
 
     SDL_Renderer* renderer_;
+    std::uint64_t frame_ = 0;
 };
 
 SDL_Color toSdlColor(Color color);

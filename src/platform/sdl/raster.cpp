@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/log.hpp"
+#include "platform/sdl/tinted_copy.hpp"
 
 namespace qp {
 
@@ -27,22 +28,36 @@ bool everyPixelOpaque(SDL_Surface& argb) {
 
 }  // namespace
 
+OwnedRaster::OwnedRaster(TextureHandle owned, Raster drawn)
+    : texture(std::move(owned)), raster(drawn), tinted(std::make_unique<TintedCopy>()) {
+    raster.tinted = tinted.get();
+}
+
+OwnedRaster::OwnedRaster(OwnedRaster&&) noexcept = default;
+OwnedRaster& OwnedRaster::operator=(OwnedRaster&&) noexcept = default;
+OwnedRaster::~OwnedRaster() = default;
+
 std::optional<OwnedRaster> uploadSurface(SDL_Renderer* renderer, SDL_Surface& surface,
                                          std::string_view what) {
-    SurfaceHandle argb{SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0)};
-    if (!argb) {
-        log::error("cannot convert the picture of {}: {}", what, SDL_GetError());
-        return std::nullopt;
+    // Text and stretched art come in this format already: a copy would only add to the peak.
+    SurfaceHandle converted;
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!converted) {
+            log::error("cannot convert the picture of {}: {}", what, SDL_GetError());
+            return std::nullopt;
+        }
     }
-    TextureHandle texture{SDL_CreateTextureFromSurface(renderer, argb.get())};
+    SDL_Surface* argb = converted ? converted.get() : &surface;
+    TextureHandle texture{SDL_CreateTextureFromSurface(renderer, argb)};
     if (!texture) {
         log::error("cannot make a texture of {}: {}", what, SDL_GetError());
         return std::nullopt;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    const Raster raster{texture.get(), argb->w, argb->h, everyPixelOpaque(*argb)};
-    return OwnedRaster{std::move(texture), raster};
+    const Raster raster{texture.get(), argb->w, argb->h, everyPixelOpaque(*argb), nullptr};
+    return OwnedRaster(std::move(texture), raster);
 }
 
 }  // namespace qp

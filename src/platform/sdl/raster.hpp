@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "platform/sdl/sdl_handles.hpp"
 
 namespace qp {
+
+class TintedCopy;
 
 // A texture ready to draw, as the caches hand it out. The cache keeps it alive.
 struct Raster {
@@ -16,11 +19,19 @@ struct Raster {
     int height = 0;
     // Every pixel fully covered: drawn without blending when the tint is opaque too.
     bool opaque = false;
+    // Its tinted copy, which lives and dies with it; null for a copy itself.
+    TintedCopy* tinted = nullptr;
 };
 
 struct OwnedRaster {
+    OwnedRaster(TextureHandle owned, Raster drawn);
+    OwnedRaster(OwnedRaster&&) noexcept;
+    OwnedRaster& operator=(OwnedRaster&&) noexcept;
+    ~OwnedRaster();
+
     TextureHandle texture;
     Raster raster;
+    std::unique_ptr<TintedCopy> tinted;
 };
 
 // A texture of the renderer made from `surface`, filtered when scaled; nothing (logged, naming

@@ -24,6 +24,12 @@ constexpr int kFallbackRefreshRate = 60;
 // A renderer that waits for the display if there is one such; else whatever the driver
 // offers (the dummy driver has only software).
 RendererHandle makeRenderer(SDL_Window* window) {
+    // The software renderer draws into the window's own pixels. Left to itself SDL would back
+    // them with an OpenGL texture, which without a GPU loads Mesa's software GL and its LLVM
+    // (some 80 MB resident) only to copy a picture we already made; X11 shows it directly.
+    // Wayland has no such pixels of its own and keeps the texture.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     RendererHandle renderer{
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)};
     if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
@@ -72,6 +78,7 @@ struct SdlWindow::Parts {
     std::unique_ptr<WindowEvents> events;
     bool vsync = false;
     int refreshRate = kFallbackRefreshRate;
+    bool leaveAfterFirstFrame = false;
 
     // The painter's textures go before the renderer, the renderer before the window.
     ~Parts() {
@@ -94,6 +101,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
         return nullptr;
     }
     parts->videoStarted = true;
+    parts->leaveAfterFirstFrame = options.leaveAfterFirstFrame;
     if (driverShowsNothing()) return nullptr;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -143,6 +151,13 @@ void SdlWindow::pumpEvents(Engine& engine) {
     while (SDL_PollEvent(&event)) parts_->events->handle(event, engine);
 }
 
+void SdlWindow::pumpWindowEvents(Engine& engine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT)
+            parts_->events->handle(event, engine);
+}
+
 void SdlWindow::render(Engine& engine) {
     parts_->painter->paint(engine);
     SDL_RenderPresent(parts_->renderer.get());
@@ -176,6 +191,7 @@ void SdlWindow::run(Engine& engine) {
         const Uint64 start = SDL_GetPerformanceCounter();
         pumpEvents(engine);
         engine.tick(frame);
+        if (parts_->leaveAfterFirstFrame) engine.requestQuit();
         waitForNextFrame(start);
         const Uint64 now = SDL_GetPerformanceCounter();
         frame = static_cast<double>(now - last) / frequency;

@@ -20,6 +20,8 @@ struct WindowOptions {
     std::string appId;
     bool fullscreen = false;
     WindowSize size;  // when not fullscreen
+    // Leave run() once the first frame has been shown: for timing how long start-up takes.
+    bool leaveAfterFirstFrame = false;
 };
 
 // The game's window: the logical 1024 x 600 screen letterboxed into a resizable window, drawn
@@ -40,8 +42,15 @@ class SdlWindow : public FrameRenderer {
     void run(Engine& engine);
     // Hands the events waiting on the window to the engine; run() does this every frame.
     void pumpEvents(Engine& engine);
+    // Hands on only what happens to the window itself (closing, resizing, focus, minimising)
+    // and drops the player's pointer and keys: for frames the built-in player plays.
+    void pumpWindowEvents(Engine& engine);
     // Draws the frame and shows it, then saves the screen captures the device was asked for.
     void render(Engine& engine) override;
+
+    // Where showing a frame does not wait for the display, waits out the rest of the display's
+    // refresh period from `frameStart` (an SDL performance counter).
+    void waitForNextFrame(unsigned long long frameStart) const;
 
     bool fullscreen() const;
     // The size the window has, or had last, when not fullscreen.
@@ -50,7 +59,6 @@ class SdlWindow : public FrameRenderer {
   private:
     struct Parts;
     explicit SdlWindow(std::unique_ptr<Parts> parts);
-    void waitForNextFrame(unsigned long long frameStart) const;
 
     std::unique_ptr<Parts> parts_;
 };

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "platform/log.hpp"
+#include "platform/sdl/svg_raster.hpp"
 #include "platform/sdl/svg_size.hpp"
 
 namespace qp {
@@ -22,6 +23,39 @@ constexpr std::uint64_t kIdleFrames = 600;
 constexpr std::uint64_t kSweepEvery = 60;
 // No raster is made larger than this on either side.
 constexpr float kLargestRaster = 4096;
+
+// The rasteriser keeps the art's proportions; art drawn out of them (a backdrop stretched over
+// a wider world) is stretched here once, so that each frame copies it pixel for pixel instead
+// of scaling it, which the software renderer does slowly and without filtering. Only the
+// texels the art covers whole are stretched: a half-covered edge row would leave the picture
+// with a see-through edge, and it would be blended over the whole screen every frame.
+SurfaceHandle stretched(SurfaceHandle art, Vec2 covered, int width, int height) {
+    SurfaceHandle argb = std::move(art);
+    if (argb->format->format != SDL_PIXELFORMAT_ARGB8888)
+        argb.reset(SDL_ConvertSurfaceFormat(argb.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SurfaceHandle out{
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!argb || !out) return nullptr;
+    const SDL_Rect whole{0, 0, std::clamp(static_cast<int>(covered.x), 1, argb->w),
+                         std::clamp(static_cast<int>(covered.y), 1, argb->h)};
+    if (SDL_SoftStretchLinear(argb.get(), &whole, out.get(), nullptr) != 0) return nullptr;
+    return out;
+}
+
+// Art out of proportion with its box: rasterised covering the box, then fitted to it.
+SurfaceHandle rasteriseStretched(const std::string& svg, Vec2 natural, float largest, int width,
+                                 int height) {
+    const float cover = std::min(
+        std::max(static_cast<float>(width) / natural.x, static_cast<float>(height) / natural.y),
+        largest);
+    const int coverWidth = static_cast<int>(std::ceil(natural.x * cover));
+    const int coverHeight = static_cast<int>(std::ceil(natural.y * cover));
+    // The rasteriser's own scale: the box's tighter side.
+    const float scale = std::min(static_cast<float>(coverWidth) / natural.x,
+                                 static_cast<float>(coverHeight) / natural.y);
+    SurfaceHandle surface = rasteriseSvg(svg, coverWidth, coverHeight);
+    return surface ? stretched(std::move(surface), natural * scale, width, height) : nullptr;
+}
 
 }  // namespace
 
@@ -62,20 +96,24 @@ std::optional<SpriteTextures::Sized> SpriteTextures::rasterise(std::string_view 
     const Vec2 natural = *sprite.natural;
     const float largest = kLargestRaster / std::max(natural.x, natural.y);
     int width = 0, height = 0;
-    if (key.exact && natural.x * largest >= static_cast<float>(key.exact->first)) {
-        // The rasteriser keeps the art's proportions, fitting it into this box.
+    const bool exact = key.exact && natural.x * largest >= static_cast<float>(key.exact->first);
+    if (exact) {
         std::tie(width, height) = *key.exact;
     } else {
         const float scale = std::min(key.step.scale(), largest);
         width = std::max(1, static_cast<int>(std::ceil(natural.x * scale)));
         height = std::max(1, static_cast<int>(std::ceil(natural.y * scale)));
     }
-    SDL_RWops* bytes = SDL_RWFromConstMem(sprite.svg.data(), static_cast<int>(sprite.svg.size()));
-    SurfaceHandle surface{IMG_LoadSizedSVG_RW(bytes, width, height)};
-    SDL_RWclose(bytes);
     const std::string what = "the sprite \"" + std::string(name) + "\"";
+    SurfaceHandle surface = rasteriseSvg(sprite.svg, width, height);
+    // Within a pixel it is copied unscaled anyway (see Painter).
+    if (surface && exact &&
+        (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
+        surface = rasteriseStretched(sprite.svg, natural, largest, width, height);
+    }
     if (!surface) {
-        log::error("cannot rasterise {}: {}", what, IMG_GetError());
+        log::error("cannot rasterise {} at {} x {}: {} {}", what, width, height, IMG_GetError(),
+                   SDL_GetError());
         return std::nullopt;
     }
     auto owned = uploadSurface(renderer_, *surface, what);
@@ -103,8 +141,11 @@ const Raster* SpriteTextures::rasterFor(std::string_view name, Vec2 drawnPixels)
     if (whole &&
         std::find(sprite.askedNow.begin(), sprite.askedNow.end(), exact) == sprite.askedNow.end())
         sprite.askedNow.push_back(exact);
-    const bool steady = whole && std::find(sprite.askedBefore.begin(), sprite.askedBefore.end(),
-                                           exact) != sprite.askedBefore.end();
+    // Art drawn for the first time is taken as steady: most art is, and a backdrop would
+    // otherwise be rasterised twice over, megabytes each, in its first two frames.
+    const bool steady = whole && (sprite.sizes.empty() ||
+                                  std::find(sprite.askedBefore.begin(), sprite.askedBefore.end(),
+                                            exact) != sprite.askedBefore.end());
     Sized* hit = whole ? find(sprite, {exact, {}}) : nullptr;
     const Key key = steady ? Key{exact, {}} : Key{std::nullopt, RasterStep::covering(needed)};
     if (!hit) hit = find(sprite, key);
@@ -115,6 +156,10 @@ const Raster* SpriteTextures::rasterFor(std::string_view name, Vec2 drawnPixels)
             sprite.sizes.clear();
             return nullptr;
         }
+        // A step raster stood in only until the size held still; a backdrop's is megabytes.
+        if (key.exact)
+            std::erase_if(sprite.sizes,
+                          [&](const Sized& s) { return !s.key.exact && s.lastUsed != frame_; });
         sprite.sizes.push_back(std::move(*made));
         hit = &sprite.sizes.back();
     }

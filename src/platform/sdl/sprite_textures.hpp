@@ -17,8 +17,9 @@
 namespace qp {
 
 // The sprites' SVG art as textures of one renderer, rasterised at the size they are drawn at
-// and kept while they are in use. A size drawn two frames running gets a raster of exactly
-// its size, so that it is copied pixel for pixel (the software renderer scales slowly); a
+// and kept while they are in use. Art drawn for the first time, and a size drawn two frames
+// running, gets a raster of exactly its size (stretched to it when that is out of the art's
+// proportions), so that it is copied pixel for pixel (the software renderer scales slowly); a
 // size that changes every frame (a tween) is drawn from the raster of its step. A sprite that
 // is missing or will not rasterise is logged once and then drawn as nothing.
 class SpriteTextures {

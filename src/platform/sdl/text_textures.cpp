@@ -25,6 +25,17 @@ int ttfAlign(LineAlign align) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+// A text of one line that fits is laid out unwrapped: wrapped, it would come out as wide as the
+// wrap width, mostly see-through, and every see-through pixel costs a blend each frame. Where
+// it is placed does not change, as the label aligns the raster as its lines are aligned.
+int fittedWrap(TTF_Font* font, const std::string& text, int wrapWidth) {
+    if (wrapWidth <= 0 || text.find('\n') != std::string::npos) return wrapWidth;
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0 || width > wrapWidth)
+        return wrapWidth;
+    return 0;
+}
+
 }  // namespace
 
 TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -73,8 +84,8 @@ std::optional<OwnedRaster> TextTextures::render(const Key& key) {
     if (!f) return std::nullopt;
     TTF_SetFontWrappedAlign(f, ttfAlign(align));
     const SDL_Color white{255, 255, 255, 255};
-    SurfaceHandle surface{
-        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))};
+    SurfaceHandle surface{TTF_RenderUTF8_Blended_Wrapped(
+        f, text.c_str(), white, static_cast<Uint32>(fittedWrap(f, text, wrapWidth)))};
     if (!surface) {
         log::warn("cannot lay out the text \"{}\": {}", text, TTF_GetError());
         return std::nullopt;
