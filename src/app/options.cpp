@@ -1,6 +1,8 @@
 #include "app/options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -11,7 +13,8 @@ namespace {
 void addFlags(CLI::App& cli, Options& o, std::string& mode, bool& fullscreen, bool& windowed) {
     cli.add_flag("--headless", o.headless, "Run without a window (offscreen, fixed frame time)");
     cli.add_flag("--autoplay", o.autoplay,
-                 "Let the built-in player play; prints one JSON line per round");
+                 "Let the built-in player play, in the window or with --headless; prints one "
+                 "JSON line per round");
     cli.add_option("--mode", mode, "Autoplay mode")
         ->check(CLI::IsMember({"candy", "time", "classic"}));
     cli.add_option("--level", o.level, "Candy level to autoplay")->check(CLI::Range(1, 30));
@@ -19,7 +22,7 @@ void addFlags(CLI::App& cli, Options& o, std::string& mode, bool& fullscreen, bo
         ->check(CLI::IsMember({30, 60, 90}));
     cli.add_option("--rounds", o.rounds, "Rounds to autoplay")->check(CLI::Range(1, 1000000));
     cli.add_option("--seed", o.seed, "Seed of the random generator");
-    cli.add_option("--script", o.script, "Run the actions of a script file (with --headless)")
+    cli.add_option("--script", o.script, "Run the actions of a script file (needs --headless)")
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", o.dataDir, "Folder for progress and screenshots");
     cli.add_option("--assets", o.assets, "Folder of the game's art, sounds and level file")
@@ -28,7 +31,15 @@ void addFlags(CLI::App& cli, Options& o, std::string& mode, bool& fullscreen, bo
     cli.add_flag("--windowed", windowed, "Start in a window");
     cli.add_flag("--mute", o.mute, "Start with all sound off");
     cli.add_option("--quit-after", o.quitAfter, "Leave by itself after this many seconds")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::NonNegativeNumber)
+        // "nan" passes the check above and would make a timer that never fires.
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return std::isfinite(std::strtod(text.c_str(), nullptr))
+                           ? std::string{}
+                           : "a number of seconds is needed, not \"" + text + "\"";
+            },
+            "FINITE"));
     cli.add_flag("-v,--verbose", o.verbose, "Log diagnostics to standard error");
 }
 
@@ -58,8 +69,8 @@ std::variant<Options, CommandLineExit> parseCommandLine(int argc, const char* co
                                                            {"time", AutoplayMode::Time},
                                                            {"classic", AutoplayMode::Classic}};
     o.mode = modes.at(mode);
-    if ((o.autoplay || !o.script.empty()) && !o.headless)
-        return CommandLineExit{2, "quiverpop: --autoplay and --script need --headless\n"};
+    if (!o.script.empty() && !o.headless)
+        return CommandLineExit{2, "quiverpop: --script needs --headless\n"};
     if (o.autoplay && !o.script.empty())
         return CommandLineExit{2, "quiverpop: choose --autoplay or --script, not both\n"};
     return o;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -44,6 +45,9 @@ std::optional<std::pair<float, float>> point(std::string_view args) {
     const std::string_view ys = firstWord(rest, extra);
     const auto x = number(xs), y = number(ys);
     if (!x || !y || !extra.empty()) return std::nullopt;
+    // A pixel beyond what a float holds would turn into infinity on the way to the pointer.
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (std::abs(*x) > kFloatMax || std::abs(*y) > kFloatMax) return std::nullopt;
     return std::pair{static_cast<float>(*x), static_cast<float>(*y)};
 }
 

@@ -26,9 +26,10 @@ std::filesystem::path Resources::spritePath(std::string_view name) const {
 }
 
 // Names come from the game's code and its level file; one holding a folder separator could
-// reach files outside the assets folder, so it names nothing.
+// reach files outside the assets folder, and one holding a NUL would name a file other than
+// itself, so such a name names nothing.
 bool Resources::hasSprite(std::string_view name) const {
-    if (name.find('/') != std::string_view::npos) return false;
+    if (name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(spritePath(name), ec);
 }

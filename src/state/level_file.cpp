@@ -54,6 +54,10 @@ void checkPiece(const std::string& piece, int level, const Resources& resources,
                 std::vector<std::string>& problems) {
     const std::vector<std::string> fields = splitKeepingEmpty(piece, ',');
     const std::size_t pairs = fields.size() / 2;
+    // The round counts the candies still to collect in one int, so the level's counts together
+    // must fit it.
+    constexpr std::int64_t kMostCandies = std::numeric_limits<int>::max();
+    std::int64_t total = 0;
     for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
         const std::optional<int> count = parseCount(fields[i]);
         if (!count) {
@@ -62,6 +66,13 @@ void checkPiece(const std::string& piece, int level, const Resources& resources,
         } else if (*count < 1) {
             problems.push_back(fmt::format("{}: {} candies to collect; a count must be at least 1",
                                            where(level, i, "count"), *count));
+        } else {
+            const bool crosses = total <= kMostCandies && total + *count > kMostCandies;
+            total += *count;
+            if (crosses)
+                problems.push_back(fmt::format(
+                    "{}: the counts so far add up to {} candies, more than a round can count ({})",
+                    where(level, i, "count"), total, kMostCandies));
         }
         if (!resources.hasSprite(fields[i + 1])) {
             problems.push_back(fmt::format(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace qp::app {
@@ -24,6 +26,24 @@ TEST(CommandLineTest, ReadsAnAutoplayRun) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.dataDir, "/tmp/qp");
     EXPECT_FALSE(o.fullscreen.has_value());
+}
+
+// The built-in player plays in the window as well; a script only ever runs headless.
+TEST(CommandLineTest, AutoplaysInTheWindowButScriptsOnlyHeadless) {
+    const auto windowed = parse({"--autoplay", "--mode", "time", "--challenge", "90"});
+    ASSERT_TRUE(std::holds_alternative<Options>(windowed));
+    EXPECT_TRUE(std::get<Options>(windowed).autoplay);
+    EXPECT_FALSE(std::get<Options>(windowed).headless);
+
+    const std::filesystem::path script =
+        std::filesystem::temp_directory_path() / "quiverpop-options-test-script.txt";
+    std::ofstream(script) << "wait 0.016\n";
+    const auto scripted = parse({"--script", script.c_str()});
+    ASSERT_TRUE(std::holds_alternative<CommandLineExit>(scripted));
+    EXPECT_EQ(std::get<CommandLineExit>(scripted).code, 2);
+    EXPECT_NE(std::get<CommandLineExit>(scripted).text.find("--headless"), std::string::npos);
+    EXPECT_TRUE(std::holds_alternative<Options>(parse({"--headless", "--script", script.c_str()})));
+    std::filesystem::remove(script);
 }
 
 TEST(CommandLineTest, HelpAndVersionLeaveWithZero) {
@@ -58,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--headless", "--autoplay", "--challenge", "45"},
                       std::vector<const char*>{"--headless", "--autoplay", "--rounds", "0"},
                       std::vector<const char*>{"--seed", "minus"},
-                      std::vector<const char*>{"--autoplay"},
+                      std::vector<const char*>{"--autoplay", "--script", "/no/such/file"},
                       std::vector<const char*>{"--fullscreen", "--windowed"},
+                      std::vector<const char*>{"--quit-after", "nan"},
+                      std::vector<const char*>{"--quit-after", "inf"},
                       std::vector<const char*>{"--headless", "--script", "/no/such/file"}));
 
 }  // namespace

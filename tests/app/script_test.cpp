@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
     BadLines, ScriptErrorTest,
     ::testing::Values(BadLine{"jump 3\n", 1}, BadLine{"wait 1\nwait -2\n", 2},
                       BadLine{"wait soon\n", 1}, BadLine{"wait 1\n\npointer-down 10\n", 3},
-                      BadLine{"pointer-down 1 2 3\n", 1}, BadLine{"press\n", 1},
-                      BadLine{"key enter\n", 1}, BadLine{"store-int coins lots\n", 1},
+                      BadLine{"pointer-down 1 2 3\n", 1}, BadLine{"pointer-down 1e300 -1e300\n", 1},
+                      BadLine{"press\n", 1}, BadLine{"key enter\n", 1},
+                      BadLine{"store-int coins lots\n", 1},
                       BadLine{"store-int coins 99999999999\n", 1},
                       BadLine{"store-float speed\n", 1}, BadLine{"wait nan\n", 1}));
 

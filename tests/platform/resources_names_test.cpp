@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/resources.hpp"
 
@@ -14,6 +15,12 @@ TEST(ResourcesNamesTest, ASpriteNameThatLeavesTheSpritesFolderNamesNoSprite) {
     ASSERT_TRUE(std::filesystem::is_regular_file(resources.spritePath("../sprites/candy (1)")));
     EXPECT_FALSE(resources.hasSprite("../sprites/candy (1)"));
     EXPECT_FALSE(resources.hasSprite("/candy (1)"));
+}
+
+TEST(ResourcesNamesTest, ANameWithANulNamesNoSprite) {
+    const Resources resources{QP_TEST_ASSETS};
+    using namespace std::string_view_literals;
+    EXPECT_FALSE(resources.hasSprite("candy (1)\0junk"sv));
 }
 
 }  // namespace

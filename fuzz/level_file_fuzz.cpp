@@ -1,0 +1,17 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_main.hpp"
+#include "level_file_entry.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qp::fuzz::silenceLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static qp::fuzz::LevelFileFuzzer fuzzer(QP_FUZZ_ASSETS);
+    qp::fuzz::stopOnFaults(fuzzer.run({reinterpret_cast<const char*>(data), size}));
+    return 0;
+}
