@@ -47,7 +47,7 @@ done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/qp-soak.XXXXXX")"
 [[ "${QP_SOAK_KEEP:-0}" == 1 ]] || trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QP_MEASURE_FRAME_CPU=1
 started=$(date +%s%N)
 
 # The JSON field's value on one line; empty when the field is absent.

@@ -1,11 +1,14 @@
 #include "app/autoplay.hpp"
 
 #include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <string_view>
 #include <utility>
 
 #include "app/classic_autoplay.hpp"
@@ -53,6 +56,13 @@ double threadCpuMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// This thread's CPU clock is read through a system call, some 5% of a headless round when read
+// every frame, so the soak asks for it and other runs do without.
+bool measuresFrameCpu() {
+    const char* value = std::getenv("QP_MEASURE_FRAME_CPU");
+    return value && std::string_view(value) == "1";
+}
+
 bool insideDrawingBounds(Vec3 pixel) {
     return pixel.x > kDrawMin.x && pixel.x < kDrawMax.x && pixel.y > kDrawMin.y &&
            pixel.y < kDrawMax.y;
@@ -68,15 +78,24 @@ AutoplayPlayer::AutoplayPlayer(GameSession& session, const Options& options)
       input_(driver_),
       frames_(engine_, input_) {}
 
+FrameStepper::FrameStepper(const Engine& engine, ScriptedInput& input)
+    : engine_(engine),
+      input_(input),
+      timesCpu_(measuresFrameCpu()),
+      cpuMark_(timesCpu_ ? threadCpuMs() : 0) {}
+
 void FrameStepper::stepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMs();
         input_.stepFrames(1);
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         longestMs_ = std::max(longestMs_, took.count());
-        longestCpuMs_ = std::max(longestCpuMs_, threadCpuMs() - cpuStart);
+        if (!timesCpu_) continue;
+        // One reading a frame: a frame's CPU time runs from the end of the one before and
+        // includes the player's own thinking between them, so the figure errs on the high side.
+        const double cpuNow = threadCpuMs();
+        longestCpuMs_ = std::max(longestCpuMs_, cpuNow - std::exchange(cpuMark_, cpuNow));
     }
 }
 
@@ -105,7 +124,8 @@ std::optional<long> residentKb() {
 
 void addFrameFigures(json& round, FrameStepper& frames) {
     round["max_frame_ms"] = std::round(frames.takeLongestMs() * 1000) / 1000;
-    round["max_frame_cpu_ms"] = std::round(frames.takeLongestCpuMs() * 1000) / 1000;
+    if (frames.timesCpu())
+        round["max_frame_cpu_ms"] = std::round(frames.takeLongestCpuMs() * 1000) / 1000;
     if (const std::optional<long> kb = residentKb()) round["rss_kb"] = *kb;
 }
 

@@ -27,7 +27,7 @@ class GameSession;
 // so that a round can report its worst frame and not only its average.
 class FrameStepper {
   public:
-    FrameStepper(const Engine& engine, ScriptedInput& input) : engine_(engine), input_(input) {}
+    FrameStepper(const Engine& engine, ScriptedInput& input);
 
     void stepFrames(int frames);
     // Whole frames until at least `seconds` of real time have passed.
@@ -36,6 +36,8 @@ class FrameStepper {
     // CPU time (each the longest of its own kind); 0 when no frame ran.
     double takeLongestMs();
     double takeLongestCpuMs();
+    // Whether CPU times are taken: only with QP_MEASURE_FRAME_CPU=1 in the environment.
+    bool timesCpu() const { return timesCpu_; }
     ScriptedInput& input() { return input_; }
 
   private:
@@ -43,6 +45,8 @@ class FrameStepper {
     ScriptedInput& input_;
     double longestMs_ = 0;
     double longestCpuMs_ = 0;
+    bool timesCpu_;
+    double cpuMark_;  // this thread's CPU clock at the end of the last frame
 };
 
 // This process's resident memory in kilobytes, or nothing when /proc cannot tell.

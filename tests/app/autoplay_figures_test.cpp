@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ class AutoplayFiguresTest : public test::SessionTest,
                             public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(AutoplayFiguresTest, EveryRoundReportsItsWorstFrameAndMemory) {
+    // CPU times are taken only when asked for, as the soak does.
+    ::setenv("QP_MEASURE_FRAME_CPU", "1", 1);
     startSession();
     app::Options options;
     options.headless = true;
@@ -68,6 +71,7 @@ TEST_P(AutoplayFiguresTest, EveryRoundReportsItsWorstFrameAndMemory) {
         handedOutAt.push_back(engine().clock().time);
     };
     ASSERT_EQ(player.play(keep), "");
+    ::unsetenv("QP_MEASURE_FRAME_CPU");
     ASSERT_EQ(rounds.size(), 2u);
     // Each line goes out as its round ends, not all of them after the last.
     EXPECT_LT(handedOutAt[0], handedOutAt[1]);
