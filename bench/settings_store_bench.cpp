@@ -102,6 +102,30 @@ BENCHMARK(BM_BurstOf100Writes)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same burst inside one frame, as the game makes it: the engine holds a batch over each
+// tick, so the hundred changes go to disk in one commit.
+void BM_FrameWith100Writes(benchmark::State& state) {
+    static int frames = 0;
+    BenchStore& bench = benchStore();
+    bench.store().checkpoint();
+    for (auto _ : state) {
+        const SettingsStore::Batch frame(bench.store());
+        for (int i = 0; i < kBurstWrites; ++i) {
+            bench.store().setInt(bench.key(i), frames * kBurstWrites + i);
+        }
+        ++frames;
+    }
+    state.SetItemsProcessed(kBurstWrites);
+}
+BENCHMARK(BM_FrameWith100Writes)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", p99)
+    ->ComputeStatistics("max", worst)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // What a round's end pays to fold a round's writes into the main file.
 void BM_CheckpointAfter100Writes(benchmark::State& state) {
     static int rounds = 0;
