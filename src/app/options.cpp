@@ -19,7 +19,8 @@ void addFlags(CLI::App& cli, Options& o, std::string& mode, bool& fullscreen, bo
         ->check(CLI::IsMember({"candy", "time", "classic"}));
     cli.add_option("--level", o.level, "Candy level to autoplay")->check(CLI::Range(1, 30));
     cli.add_option("--challenge", o.challenge, "Time challenge to autoplay, in seconds")
-        ->check(CLI::IsMember({30, 60, 90}));
+        // Checked as text: a number check lets an empty value through as 0.
+        ->check(CLI::IsMember({"30", "60", "90"}));
     cli.add_option("--rounds", o.rounds, "Rounds to autoplay")->check(CLI::Range(1, 1000000));
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--script", o.script, "Run the actions of a script file (needs --headless)")

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--headless", "--autoplay", "--mode", "arcade"},
                       std::vector<const char*>{"--headless", "--autoplay", "--level", "31"},
                       std::vector<const char*>{"--headless", "--autoplay", "--challenge", "45"},
+                      std::vector<const char*>{"--headless", "--autoplay", "--challenge", ""},
                       std::vector<const char*>{"--headless", "--autoplay", "--rounds", "0"},
                       std::vector<const char*>{"--seed", "minus"},
                       std::vector<const char*>{"--autoplay", "--script", "/no/such/file"},
