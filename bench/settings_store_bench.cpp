@@ -80,19 +80,35 @@ BENCHMARK(BM_UpsertOneKeyOf200)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// A hundred keys changing at once, each to a value it has not held before.
+void writeBurst(BenchStore& bench) {
+    static int bursts = 0;
+    for (int i = 0; i < kBurstWrites; ++i) {
+        bench.store().setInt(bench.key(i), bursts * kBurstWrites + i);
+    }
+    ++bursts;
+}
+
 // A burst of separate durable writes, such as several progress keys changing at once.
 void BM_BurstOf100Writes(benchmark::State& state) {
-    static int bursts = 0;
+    BenchStore& bench = benchStore();
+    bench.store().checkpoint();
+    for (auto _ : state) writeBurst(bench);
+    state.SetItemsProcessed(kBurstWrites);
+}
+
+// The same burst inside one frame, as the game makes it: the engine holds a batch over each
+// tick, so the hundred changes go to disk in one commit.
+void BM_FrameWith100Writes(benchmark::State& state) {
     BenchStore& bench = benchStore();
     bench.store().checkpoint();
     for (auto _ : state) {
-        for (int i = 0; i < kBurstWrites; ++i) {
-            bench.store().setInt(bench.key(i), bursts * kBurstWrites + i);
-        }
-        ++bursts;
+        const SettingsStore::Batch frame(bench.store());
+        writeBurst(bench);
     }
     state.SetItemsProcessed(kBurstWrites);
 }
+
 BENCHMARK(BM_BurstOf100Writes)
     ->Iterations(1)
     ->Repetitions(30)
@@ -101,22 +117,6 @@ BENCHMARK(BM_BurstOf100Writes)
     ->ComputeStatistics("max", worst)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-
-// The same burst inside one frame, as the game makes it: the engine holds a batch over each
-// tick, so the hundred changes go to disk in one commit.
-void BM_FrameWith100Writes(benchmark::State& state) {
-    static int frames = 0;
-    BenchStore& bench = benchStore();
-    bench.store().checkpoint();
-    for (auto _ : state) {
-        const SettingsStore::Batch frame(bench.store());
-        for (int i = 0; i < kBurstWrites; ++i) {
-            bench.store().setInt(bench.key(i), frames * kBurstWrites + i);
-        }
-        ++frames;
-    }
-    state.SetItemsProcessed(kBurstWrites);
-}
 BENCHMARK(BM_FrameWith100Writes)
     ->Iterations(1)
     ->Repetitions(30)
