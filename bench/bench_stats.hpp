@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -17,6 +19,15 @@ inline double p99(const std::vector<double>& samples) {
 
 inline double worst(const std::vector<double>& samples) {
     return *std::max_element(samples.begin(), samples.end());
+}
+
+// One run a repetition, reported only as statistics over the repetitions (p99 and max among
+// them): for figures whose tail matters, not just their mean.
+inline void perRunStatistics(benchmark::internal::Benchmark* b) {
+    b->Iterations(1)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("p99", p99)
+        ->ComputeStatistics("max", worst);
 }
 
 }  // namespace qp::bench

@@ -146,11 +146,8 @@ void BM_PhysicsStepTail(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepTail)
     ->Arg(200)
-    ->Iterations(1)
+    ->Apply(bench::perRunStatistics)
     ->Repetitions(3000)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", bench::p99)
-    ->ComputeStatistics("max", bench::worst)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

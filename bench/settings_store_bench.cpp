@@ -14,8 +14,7 @@ namespace qp {
 namespace {
 
 namespace fs = std::filesystem;
-using bench::p99;
-using bench::worst;
+using bench::perRunStatistics;
 
 constexpr int kKeys = 200;
 constexpr int kWritesBetweenCheckpoints = 100;  // about a round's worth, then the round ends
@@ -72,11 +71,8 @@ void BM_UpsertOneKeyOf200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpsertOneKeyOf200)
-    ->Iterations(1)
+    ->Apply(perRunStatistics)
     ->Repetitions(2000)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", p99)
-    ->ComputeStatistics("max", worst)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -110,19 +106,13 @@ void BM_FrameWith100Writes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BurstOf100Writes)
-    ->Iterations(1)
+    ->Apply(perRunStatistics)
     ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", p99)
-    ->ComputeStatistics("max", worst)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWith100Writes)
-    ->Iterations(1)
+    ->Apply(perRunStatistics)
     ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", p99)
-    ->ComputeStatistics("max", worst)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -137,10 +127,8 @@ void BM_CheckpointAfter100Writes(benchmark::State& state) {
     for (auto _ : state) bench.store().checkpoint();
 }
 BENCHMARK(BM_CheckpointAfter100Writes)
-    ->Iterations(1)
+    ->Apply(perRunStatistics)
     ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max", worst)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

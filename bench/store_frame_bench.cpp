@@ -81,19 +81,13 @@ void BM_BeatenChallengeEndFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FirstRunStartFrame)
-    ->Iterations(1)
+    ->Apply(qp::bench::perRunStatistics)
     ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", qp::bench::p99)
-    ->ComputeStatistics("max", qp::bench::worst)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BeatenChallengeEndFrame)
-    ->Iterations(1)
+    ->Apply(qp::bench::perRunStatistics)
     ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", qp::bench::p99)
-    ->ComputeStatistics("max", qp::bench::worst)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
