@@ -154,14 +154,6 @@ class ClassicPlayer {
 
 }  // namespace
 
-ClassicAutoplayReport playClassicRounds(Engine& engine, ScriptedInput& input, int rounds) {
-    ClassicAutoplayReport out;
-    FrameStepper frames(engine, input);
-    out.error = playClassicRounds(engine, frames, rounds,
-                                  [&](const json& round) { out.rounds.push_back(round); });
-    return out;
-}
-
 std::string playClassicRounds(Engine& engine, FrameStepper& frames, int rounds,
                               const std::function<void(const json&)>& onRound) {
     ClassicPlayer player(engine, frames);

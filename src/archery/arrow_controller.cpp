@@ -265,9 +265,8 @@ void ArrowController::shootArrow() {
 }
 
 void ArrowController::drawBowString() {
-    if (!bowStringLinerenderer && bowString)
-        bowStringLinerenderer = bowString->getComponent<LineRenderer>();
-    if (!bowString || !bowStringLinerenderer || bowStringPosition.size() != kStringPoints) return;
+    // BowInitializer found the string of the bow in use.
+    if (!bowStringLinerenderer || bowStringPosition.size() != kStringPoints) return;
     bowStringLinerenderer->setPosition(0, bowStringPosition[0]);
     bowStringLinerenderer->setPosition(1, stringPullout);
     bowStringLinerenderer->setPosition(2, bowStringPosition[2]);

@@ -171,7 +171,7 @@ void bowAndArrow::shootArrow() {
 }
 
 void bowAndArrow::drawBowString() {
-    auto* line = bowString ? bowString->getComponent<LineRenderer>() : nullptr;
+    LineRenderer* line = bowStringLinerenderer.get();
     if (!line || line->positionCount() != 3) return;
     line->setPosition(0, kStringTop);
     line->setPosition(1, stringPullout);

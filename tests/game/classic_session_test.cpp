@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "app/autoplay.hpp"
 #include "app/classic_autoplay.hpp"
 #include "classic/bow_and_arrow.hpp"
 #include "platform/engine.hpp"
@@ -32,11 +34,14 @@ class ClassicSessionTest : public test::SessionTest {
 };
 
 TEST_F(ClassicSessionTest, AutoplayPlaysWholeRoundsAndKeepsTheBest) {
-    const app::ClassicAutoplayReport report = app::playClassicRounds(engine(), *input_, 2);
-    ASSERT_EQ(report.error, "");
-    ASSERT_EQ(report.rounds.size(), 2u);
+    std::vector<nlohmann::json> rounds;
+    app::FrameStepper frames(engine(), *input_);
+    ASSERT_EQ(app::playClassicRounds(engine(), frames, 2,
+                                     [&](const nlohmann::json& r) { rounds.push_back(r); }),
+              "");
+    ASSERT_EQ(rounds.size(), 2u);
     int best = 0;
-    for (const auto& round : report.rounds) {
+    for (const auto& round : rounds) {
         EXPECT_GE(round["shots"].get<int>(), 21);
         best = std::max(best, round["score"].get<int>());
         EXPECT_EQ(round["high_score"].get<int>(), best);
@@ -46,7 +51,8 @@ TEST_F(ClassicSessionTest, AutoplayPlaysWholeRoundsAndKeepsTheBest) {
 }
 
 TEST_F(ClassicSessionTest, TheMainMenuControlLeadsBackAndTheMusicSurvivesBothLoads) {
-    ASSERT_EQ(app::playClassicRounds(engine(), *input_, 0).error, "");
+    app::FrameStepper frames(engine(), *input_);
+    ASSERT_EQ(app::playClassicRounds(engine(), frames, 0, [](const nlohmann::json&) {}), "");
     Ref<GameObject> music(object("BgSound"));
     EXPECT_EQ(engine().sceneName(), scene::kClassicScene);
     const auto home = engine().ui().pressableButtons("mainmenubtn");
