@@ -34,7 +34,7 @@ class BenchStore {
                             std::to_string(i));
             store_->setFloat(keys_.back(), -1.0f);
         }
-        store_->checkpoint();
+        foldLog();
     }
     ~BenchStore() {
         store_.reset();
@@ -45,6 +45,11 @@ class BenchStore {
     BenchStore& operator=(const BenchStore&) = delete;
 
     SettingsStore& store() { return *store_; }
+    // A round's end, finished before the timed writes, so the store's thread is idle.
+    void foldLog() {
+        store_->checkpoint();
+        store_->waitForUpkeep();
+    }
     const fs::path& dir() const { return dir_; }
     const std::string& key(int i) const { return keys_[static_cast<std::size_t>(i % kKeys)]; }
 
@@ -64,7 +69,7 @@ BenchStore& benchStore() {
 void BM_UpsertOneKeyOf200(benchmark::State& state) {
     static int written = 0;
     BenchStore& bench = benchStore();
-    if (written % kWritesBetweenCheckpoints == 0) bench.store().checkpoint();
+    if (written % kWritesBetweenCheckpoints == 0) bench.foldLog();
     for (auto _ : state) {
         bench.store().setFloat(bench.key(written), static_cast<float>(written));
         ++written;
@@ -88,7 +93,7 @@ void writeBurst(BenchStore& bench) {
 // A burst of separate durable writes, such as several progress keys changing at once.
 void BM_BurstOf100Writes(benchmark::State& state) {
     BenchStore& bench = benchStore();
-    bench.store().checkpoint();
+    bench.foldLog();
     for (auto _ : state) writeBurst(bench);
     state.SetItemsProcessed(kBurstWrites);
 }
@@ -97,7 +102,7 @@ void BM_BurstOf100Writes(benchmark::State& state) {
 // tick, so the hundred changes go to disk in one commit.
 void BM_FrameWith100Writes(benchmark::State& state) {
     BenchStore& bench = benchStore();
-    bench.store().checkpoint();
+    bench.foldLog();
     for (auto _ : state) {
         const SettingsStore::Batch frame(bench.store());
         writeBurst(bench);
@@ -116,7 +121,8 @@ BENCHMARK(BM_FrameWith100Writes)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// What a round's end pays to fold a round's writes into the main file.
+// What the store's thread spends at a round's end to fold a round's writes into the main file
+// and back it up; the frame that asks for it does not wait (BM_BeatenChallengeEndFrame).
 void BM_CheckpointAfter100Writes(benchmark::State& state) {
     static int rounds = 0;
     BenchStore& bench = benchStore();
@@ -124,7 +130,7 @@ void BM_CheckpointAfter100Writes(benchmark::State& state) {
         bench.store().setInt(bench.key(i), -rounds * kWritesBetweenCheckpoints - i - 1);
     }
     ++rounds;
-    for (auto _ : state) bench.store().checkpoint();
+    for (auto _ : state) bench.foldLog();
 }
 BENCHMARK(BM_CheckpointAfter100Writes)
     ->Apply(perRunStatistics)

@@ -60,8 +60,8 @@ void BM_FirstRunStartFrame(benchmark::State& state) {
     }
 }
 
-// The frame a beaten time challenge ends in: the challenge's six keys advance, then the round's
-// writes are folded into the main file (a checkpoint).
+// The frame a beaten time challenge ends in: the challenge's six keys advance and a checkpoint
+// with a backup is asked for, which the store's thread carries out after the frame.
 void BM_BeatenChallengeEndFrame(benchmark::State& state) {
     for (auto _ : state) {
         FreshSession fresh;

@@ -1,6 +1,7 @@
 #include "platform/settings_store.hpp"
 
 #include "platform/log.hpp"
+#include "platform/serial_worker.hpp"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace qp {
 
@@ -218,6 +220,9 @@ class SettingsStore::Database {
     };
 
     static Opened open(const fs::path& file);
+    // A second connection to a store that open() accepted, for the store's thread; it may
+    // wait for locks. Null if the file cannot be opened.
+    static std::unique_ptr<Database> attach(const fs::path& file);
     // Reads `file` without changing it: nullopt when it passes the integrity check and
     // holds our table.
     static std::optional<Failure> inspect(const fs::path& file);
@@ -289,6 +294,18 @@ SettingsStore::Database::Opened SettingsStore::Database::open(const fs::path& fi
     if (failure) return {{}, {}, std::move(failure)};
     db->setBusyTimeout(kInFrameBusyTimeoutMs);
     return {std::move(db), std::move(cache), std::nullopt};
+}
+
+std::unique_ptr<SettingsStore::Database> SettingsStore::Database::attach(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<Database> db(new Database(Connection(raw)));
+    if (rc != SQLITE_OK) return nullptr;
+    db->configureConnection();
+    // Reading the schema opens the write-ahead log; a checkpoint before that does nothing.
+    if (db->checkLayout(Table::Required)) return nullptr;
+    return db;
 }
 
 void SettingsStore::Database::configureConnection() {
@@ -480,6 +497,89 @@ std::optional<std::string> SettingsStore::Database::checkpoint() {
     return describe(conn_.get(), rc);
 }
 
+// [SECTION] Checkpoints and backups on the store's thread
+
+// Everything in here is touched by the store's thread only, apart from the flag shared with
+// the game thread's saves.
+class SettingsStore::Upkeep {
+  public:
+    Upkeep(fs::path file, std::atomic<bool>& diskProblemLogged)
+        : file_(std::move(file)), diskProblemLogged_(diskProblemLogged) {}
+
+    // `saved`: whether anything was saved since the previous request. `nothingWaiting`:
+    // whether every change was saved, which a backup needs to be worth making.
+    void checkpoint(bool saved, bool nothingWaiting) {
+        worker_.post([this, saved, nothingWaiting] {
+            backupOwed_ = backupOwed_ || saved;
+            if (foldLog() && nothingWaiting) backUp();
+        });
+    }
+    bool backUpAndWait(bool saved) {
+        bool made = false;
+        worker_.post([this, saved, &made] {
+            backupOwed_ = backupOwed_ || saved;
+            made = backUp();
+        });
+        worker_.waitUntilIdle();
+        return made;
+    }
+    void waitUntilIdle() { worker_.waitUntilIdle(); }
+
+  private:
+    Database* connection() {
+        if (!db_) db_ = Database::attach(file_);
+        return db_.get();
+    }
+    bool foldLog();
+    bool backUp();
+
+    fs::path file_;
+    std::atomic<bool>& diskProblemLogged_;
+    std::unique_ptr<Database> db_;
+    bool backupOwed_ = false;
+    bool backupProblemLogged_ = false;
+    SerialWorker worker_;  // last: it finishes its jobs before the members above go
+};
+
+bool SettingsStore::Upkeep::foldLog() {
+    Database* db = connection();
+    const auto error = db ? db->checkpoint() : std::optional<std::string>("cannot open the file");
+    if (!error) return true;
+    if (!diskProblemLogged_.exchange(true)) {
+        log::warn(
+            "Settings store '{}': checkpoint failed ({}); saved values stay in the "
+            "write-ahead log",
+            file_.string(), *error);
+    }
+    return false;
+}
+
+bool SettingsStore::Upkeep::backUp() {
+    Database* db = connection();
+    if (!db || !backupOwed_) return false;
+    const fs::path temp = withSuffix(file_, kBackupTempSuffix);
+    std::error_code ec;
+    fs::remove(temp, ec);  // left by a backup that was killed: never a complete copy
+    std::optional<std::string> error = db->copyTo(temp);
+    if (!error && !syncPath(temp, O_RDONLY)) error = "could not sync '" + temp.string() + "'";
+    if (!error) {
+        if (const auto bad = Database::inspect(temp)) error = "the copy " + bad->reason;
+    }
+    if (!error) error = rotateIn(temp, file_);
+    if (error) {
+        fs::remove(temp, ec);
+        if (!backupProblemLogged_) {
+            log::warn("Settings store '{}': backup failed ({}); the older backups are kept",
+                      file_.string(), *error);
+            backupProblemLogged_ = true;
+        }
+        return false;
+    }
+    backupProblemLogged_ = false;
+    backupOwed_ = false;
+    return true;
+}
+
 // [SECTION] The store
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
@@ -584,7 +684,9 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
 }
 
 SettingsStore::SettingsStore(fs::path file, std::unique_ptr<Database> db, Cache cache)
-    : file_(std::move(file)), db_(std::move(db)), cache_(std::move(cache)) {}
+    : file_(std::move(file)), db_(std::move(db)), cache_(std::move(cache)) {
+    if (db_) upkeep_ = std::make_unique<Upkeep>(file_, diskProblemLogged_);
+}
 
 SettingsStore::~SettingsStore() {
     if (!db_ || pending_.empty()) return;
@@ -702,24 +804,24 @@ void SettingsStore::put(std::string_view key, Value value) {
 }
 
 SettingsStore::Batch::~Batch() {
-    if (--store_.batchDepth_ == 0 && store_.db_ && !store_.pending_.empty()) store_.savePending();
+    if (--store_.batchDepth_ > 0 || !store_.db_) return;
+    if (!store_.pending_.empty()) store_.savePending();
+    if (store_.checkpointAtBatchEnd_) store_.requestCheckpoint();
 }
 
 void SettingsStore::savePending() {
     if (const auto error = db_->write(pending_, cache_)) {
-        if (!diskProblemLogged_) {
+        if (!diskProblemLogged_.exchange(true)) {
             log::error(
                 "Settings store '{}': could not save ({}); changes stay in memory and are "
                 "saved again with the next change",
                 file_.string(), *error);
-            diskProblemLogged_ = true;
         }
         return;
     }
-    if (diskProblemLogged_) {
+    if (diskProblemLogged_.exchange(false)) {
         log::info("Settings store '{}': saving works again; {} waiting changes saved",
                   file_.string(), pending_.size());
-        diskProblemLogged_ = false;
     }
     pending_.clear();
     savedSinceBackup_ = true;
@@ -727,49 +829,27 @@ void SettingsStore::savePending() {
 
 void SettingsStore::checkpoint() {
     if (!db_) return;
-    db_->setBusyTimeout(kSafeMomentBusyTimeoutMs);
-    if (!pending_.empty()) savePending();
-    const auto error = db_->checkpoint();
-    db_->setBusyTimeout(kInFrameBusyTimeoutMs);
-    if (!error) {
-        if (pending_.empty()) {
-            diskProblemLogged_ = false;
-            backUp();
-        }
-    } else if (!diskProblemLogged_) {
-        log::warn(
-            "Settings store '{}': checkpoint failed ({}); saved values stay in the "
-            "write-ahead log",
-            file_.string(), *error);
-        diskProblemLogged_ = true;
+    // The batch's own commit comes first, so the checkpoint and backup include it.
+    if (batchDepth_ > 0) {
+        checkpointAtBatchEnd_ = true;
+        return;
     }
+    if (!pending_.empty()) savePending();
+    requestCheckpoint();
+}
+
+void SettingsStore::requestCheckpoint() {
+    checkpointAtBatchEnd_ = false;
+    upkeep_->checkpoint(std::exchange(savedSinceBackup_, false), pending_.empty());
+}
+
+void SettingsStore::waitForUpkeep() {
+    if (upkeep_) upkeep_->waitUntilIdle();
 }
 
 bool SettingsStore::backUp() {
-    if (!db_ || !savedSinceBackup_) return false;
-    const fs::path temp = withSuffix(file_, kBackupTempSuffix);
-    std::error_code ec;
-    fs::remove(temp, ec);  // left by a backup that was killed: never a complete copy
-    db_->setBusyTimeout(kSafeMomentBusyTimeoutMs);
-    std::optional<std::string> error = db_->copyTo(temp);
-    db_->setBusyTimeout(kInFrameBusyTimeoutMs);
-    if (!error && !syncPath(temp, O_RDONLY)) error = "could not sync '" + temp.string() + "'";
-    if (!error) {
-        if (const auto bad = Database::inspect(temp)) error = "the copy " + bad->reason;
-    }
-    if (!error) error = rotateIn(temp, file_);
-    if (error) {
-        fs::remove(temp, ec);
-        if (!backupProblemLogged_) {
-            log::warn("Settings store '{}': backup failed ({}); the older backups are kept",
-                      file_.string(), *error);
-            backupProblemLogged_ = true;
-        }
-        return false;
-    }
-    backupProblemLogged_ = false;
-    savedSinceBackup_ = false;
-    return true;
+    if (!db_) return false;
+    return upkeep_->backUpAndWait(std::exchange(savedSinceBackup_, false));
 }
 
 const fs::path& SettingsStore::file() const {

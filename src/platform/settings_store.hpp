@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ struct StoreEntry {
 // A setter never throws: if the disk refuses the write, the value stays in the cache, the
 // failure is logged once, and every change not yet saved is written again with the next
 // setter call or checkpoint.
+//
+// Checkpoints and backups run on a thread of the store's own, through a connection of its
+// own, so their file syncs never hold up a frame.
 //
 // Not thread-safe: use it from the game thread only.
 class SettingsStore {
@@ -86,16 +90,22 @@ class SettingsStore {
     bool hasKey(std::string_view key) const;
     std::vector<StoreEntry> entries() const;  // sorted by key
 
-    // Folds the write-ahead log into the main file. It costs a few file syncs, so call it at
-    // safe moments (a round's end), never mid-frame; setters never do it on their own.
-    // After a successful checkpoint with nothing left unsaved, also calls backUp().
+    // Folds the write-ahead log into the main file, then, when nothing is left unsaved and
+    // something was saved since the last backup, makes one (backUp()). Call it at safe
+    // moments (a round's end); setters never do it on their own. The call only commits what
+    // is waiting (inside a batch, the batch's close does) and returns: the checkpoint and
+    // the backup follow on the store's thread. Everything they move was already committed
+    // durably, so a crash before they finish loses nothing.
     void checkpoint();
+    // Returns once every checkpoint and backup asked for so far has finished.
+    void waitForUpkeep();
 
     // Copies the saved store to "<name>.backup-1", shifting older copies down one place and
     // dropping the oldest. The copy is written under a temporary name, synced and checked
     // before it takes a backup name, so a kill mid-copy leaves the old backups as they were.
     // Skipped when nothing was saved since this session's last backup. Returns whether a
-    // new copy was made. Costs a full copy and a few syncs: call it at safe moments only.
+    // new copy was made. Waits for the copy, a full copy and a few syncs: call it at safe
+    // moments only.
     bool backUp();
     static std::filesystem::path backupFile(const std::filesystem::path& file, int n);
 
@@ -114,20 +124,24 @@ class SettingsStore {
     using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     class Database;
+    class Upkeep;
 
     SettingsStore(std::filesystem::path file, std::unique_ptr<Database> db, Cache cache);
 
     void put(std::string_view key, Value value);
     void savePending();
+    void requestCheckpoint();
 
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;
     Cache cache_;
     std::set<std::string, std::less<>> pending_;  // changed in the cache, not yet on disk
-    bool diskProblemLogged_ = false;  // one line per spell of failing saves, not one per write
-    bool backupProblemLogged_ = false;
+    // One line per spell of failing saves, not one per write; the store's thread reads it too.
+    std::atomic<bool> diskProblemLogged_ = false;
     bool savedSinceBackup_ = true;  // a session's first backUp() always copies
+    bool checkpointAtBatchEnd_ = false;
     int batchDepth_ = 0;
+    std::unique_ptr<Upkeep> upkeep_;  // after db_: closing waits for its work first
 };
 
 }  // namespace qp

@@ -282,6 +282,7 @@ TEST_F(SettingsStoreTest, CheckpointMovesSavedValuesIntoTheMainFile) {
     auto store = SettingsStore::open(storeFile(), kFixedNow);
     store->setInt("coins", 9);
     store->checkpoint();
+    store->waitForUpkeep();
 
     // The copy has no write-ahead log next to it, so it holds only what was checkpointed.
     const fs::path copy = dir_ / "copy.db";
