@@ -12,7 +12,8 @@ namespace qp {
 // from the top.
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
-// A sprite drawn over its object's UiNode rectangle, tinted by a colour.
+// A sprite drawn over its object's UiNode rectangle, tinted by a colour; or, when solid, a
+// flat rectangle of the colour (veils and dims: a fill costs no raster however large).
 //
 // The fill is held to 0..1: bars that step towards full or empty land on exactly 1 or 0 and the
 // code that waits for that sees it.
@@ -24,6 +25,12 @@ class UiImage : public Cloneable<UiImage, Component> {
     UiImage() = default;
     explicit UiImage(std::string sprite) : sprite_(std::move(sprite)) {}
 
+    static UiImage solidFill() {
+        UiImage image;
+        image.solid_ = true;
+        return image;
+    }
+
     const std::string& sprite() const { return sprite_; }
     void setSprite(std::string sprite) { sprite_ = std::move(sprite); }
     Color color() const { return color_; }
@@ -34,6 +41,7 @@ class UiImage : public Cloneable<UiImage, Component> {
     FillMethod fillMethod() const { return fillMethod_; }
     void setFillMethod(FillMethod method) { fillMethod_ = method; }
 
+    bool solid() const { return solid_; }
     // Drawn at the sprite's own proportions, as large as fits the rectangle.
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
@@ -48,6 +56,7 @@ class UiImage : public Cloneable<UiImage, Component> {
     Color color_;
     float fill_ = 1;
     FillMethod fillMethod_ = FillMethod::None;
+    bool solid_ = false;
     bool preserveAspect_ = false;
     bool raycastTarget_ = false;
     bool enabled_ = true;

@@ -29,6 +29,7 @@ using scene::onClick;
 
 constexpr const char* kMainScene = "main";
 constexpr Color kVeil{0.18f, 0.06f, 0.2f, 0.6f};
+// Past the screen on every side, so that it covers the letterbox bars too.
 constexpr Box kVeilBox{{0, 0}, {Canvas::kSize.x * 3, Canvas::kSize.y * 3}};
 constexpr Box kPanel{{0, -10}, {680, 470}};
 constexpr Box kSmallPanel{{0, 0}, {560, 340}};
@@ -56,12 +57,6 @@ GameObject& makePill(GameObject& parent, const char* name, const char* caption, 
     makeCaption(button, caption, {0, 4}, {box.size.x - 40, box.size.y - 20},
                 theme::kButtonTextSize);
     return button;
-}
-
-void makeVeil(GameObject& canvas) {
-    makeImage(canvas, "veil", "particle_dot", kVeilBox, kVeil)
-        .getComponent<UiImage>()
-        ->setRaycastTarget(true);
 }
 
 void buildMenu(Scene& scene, bowAndArrow& classic) {
@@ -181,7 +176,7 @@ void buildGameDisplay(Scene& scene, bowAndArrow& classic) {
 
 void buildGameOver(Scene& scene, bowAndArrow& classic) {
     GameObject& canvas = makeCanvas(scene, "gameOverCanvas", order::kGameOver, false);
-    makeVeil(canvas);
+    scene::makeVeil(canvas, "veil", kVeilBox, kVeil);
     GameObject& panel = makeImage(canvas, "panel", "panel_small", kSmallPanel);
     makeLabel(panel, "heading", "Quiver empty!", {{0, 110}, {480, 56}}, theme::kHeadingSize,
               theme::kInk);
@@ -195,7 +190,7 @@ void buildGameOver(Scene& scene, bowAndArrow& classic) {
 // Nothing in the classic round opens it: the back key on the menu leaves the game at once.
 void buildExitDialog(Scene& scene, bowAndArrow& classic) {
     GameObject& canvas = makeCanvas(scene, "CanvasExitDialog", order::kExitDialog, false);
-    makeVeil(canvas);
+    scene::makeVeil(canvas, "veil", kVeilBox, kVeil);
     GameObject& panel = makeImage(canvas, "panel", "panel_small", kSmallPanel);
     makeLabel(panel, "heading", "Leave Quiverpop?", {{0, 60}, {480, 56}}, theme::kHeadingSize,
               theme::kInk);

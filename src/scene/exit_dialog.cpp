@@ -16,7 +16,7 @@ namespace qp::scene {
 namespace {
 
 constexpr Color kVeil{0.18f, 0.06f, 0.2f, 0.55f};
-// A soft dot stretched far past the screen, so that only its even middle shows.
+// Past the screen on every side, so that it covers the letterbox bars too.
 constexpr Box kVeilBox{{0, 0}, {Canvas::kSize.x * 3, Canvas::kSize.y * 3}};
 constexpr Vec2 kPanelSize{560, 360};
 constexpr float kButtonRowY = -40;
@@ -65,8 +65,7 @@ GameObject& buildPanel(GameObject& canvas, GameObject& controller) {
 
 void buildExitDialog(Scene& scene, UI_Manager& flow) {
     GameObject& canvas = makeCanvas(scene, "game_exitDialogCanvas", 40, false);
-    GameObject& veil = makeImage(canvas, "veil", "particle_dot", kVeilBox, kVeil);
-    veil.getComponent<UiImage>()->setRaycastTarget(true);
+    makeVeil(canvas, "veil", kVeilBox, kVeil);
 
     // The dialog listens for the back key from an object that stays active while its canvas
     // is hidden.

@@ -54,8 +54,7 @@ void addStarBar(GameObject& holder, const char* sprite) {
 }
 
 void buildPausePanel(GameObject& canvas, UI_Manager& flow) {
-    GameObject& dim = makeImage(canvas, "GamePlay_PausePanel", "particle_dot", kFullScreen, kDim);
-    dim.getComponent<UiImage>()->setRaycastTarget(true);
+    GameObject& dim = makeVeil(canvas, "GamePlay_PausePanel", kFullScreen, kDim);
     GameObject& panel = makePanel(dim, "pause_panel", "Paused");
     makeLabel(panel, "hint", "Take a breath, the bubbles will wait.", {{0, 40}, {480, 40}},
               theme::kBodySize, theme::kInk);
@@ -69,8 +68,7 @@ void buildPausePanel(GameObject& canvas, UI_Manager& flow) {
 }
 
 void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
-    GameObject& dim = makeImage(canvas, "Challenge_EndPanel", "particle_dot", kFullScreen, kDim);
-    dim.getComponent<UiImage>()->setRaycastTarget(true);
+    GameObject& dim = makeVeil(canvas, "Challenge_EndPanel", kFullScreen, kDim);
     GameObject& flowObject = flow.gameObject();
 
     GameObject& won = makePanel(dim, "level_complete", "Level complete!");

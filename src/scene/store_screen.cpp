@@ -52,14 +52,13 @@ constexpr Color kUnlitIndicator{0.42f, 0.36f, 0.48f, 0.55f};
 constexpr Box kBuyButton{{270, 0}, {170, 60}};
 
 constexpr Color kVeil{0.18f, 0.06f, 0.2f, 0.6f};
-// The veil is a soft dot, stretched far past the screen so that only its even middle shows.
+// Past the screen on every side, so that it covers the letterbox bars too.
 constexpr Box kVeilBox{{0, 0}, {Canvas::kSize.x * 3, Canvas::kSize.y * 3}};
 constexpr Vec3 kUnlockPictureStart{0, 592, 0};
 constexpr Vec3 kUnlockBurstStart{5, 5, 5};
 
 GameObject& makeDialogVeil(GameObject& canvas, const char* name) {
-    GameObject& veil = makeImage(canvas, name, "particle_dot", kVeilBox, kVeil);
-    veil.getComponent<UiImage>()->setRaycastTarget(true);
+    GameObject& veil = makeVeil(canvas, name, kVeilBox, kVeil);
     veil.setActive(false);
     return veil;
 }

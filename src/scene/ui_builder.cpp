@@ -33,6 +33,14 @@ GameObject& makeImage(GameObject& parent, std::string name, std::string sprite, 
     return object;
 }
 
+GameObject& makeVeil(GameObject& parent, std::string name, Box box, Color color) {
+    GameObject& object = makeGroup(parent, std::move(name), box);
+    auto& veil = object.addComponent<UiImage>(UiImage::solidFill());
+    veil.setColor(color);
+    veil.setRaycastTarget(true);
+    return object;
+}
+
 GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Box box, int fontSize,
                       Color color) {
     GameObject& object = makeGroup(parent, std::move(name), box);

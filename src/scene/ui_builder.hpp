@@ -23,6 +23,8 @@ GameObject& makeCanvas(Scene& scene, std::string name, int sortOrder, bool shown
 GameObject& makeGroup(GameObject& parent, std::string name, Box box);
 GameObject& makeImage(GameObject& parent, std::string name, std::string sprite, Box box,
                       Color color = {});
+// A flat rectangle of one colour that catches presses: the veil behind a dialog.
+GameObject& makeVeil(GameObject& parent, std::string name, Box box, Color color);
 GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Box box, int fontSize,
                       Color color);
 // A button with its own picture and a click that sounds through an audio source on it.

@@ -529,6 +529,31 @@ TEST_F(SdlRenderTest, FillsShowTheirPartOfTheImage) {
     }
 }
 
+// Veils reach far past the screen: they must cost no picture of that size.
+TEST_F(SdlRenderTest, ASolidImageIsAFlatFillOfItsColourAndMakesNoTexture) {
+    GameObject& ui = canvas();
+    image(ui, "red", {512, 300}, {1024, 600});
+    draw();
+    const std::uint64_t uploads = renderer_.textureUploads();
+
+    GameObject& veil = scene().create("veil", &ui);
+    veil.addComponent<UiNode>(Vec2{1024 * 3, 600 * 3});
+    veil.addComponent<UiImage>(UiImage::solidFill()).setColor({0, 0, 1, 0.5f});
+    draw();
+    EXPECT_EQ(renderer_.textureUploads(), uploads);
+    for (const Vec2 at : {Vec2{2, 2}, Vec2{512, 300}, Vec2{1020, 596}}) {
+        const Rgba got = shown(at.x, at.y);
+        EXPECT_TRUE(near(got, {128, 0, 127, 255})) << at.x << ", " << at.y << ": " << got;
+    }
+
+    // Turned, it is drawn as its own rectangle, not the box around it.
+    veil.getComponent<UiNode>()->setSize({200, 200});
+    veil.transform().setLocalRotation(Quat::fromEuler({0, 0, 45}));
+    draw();
+    EXPECT_TRUE(near(shown(512, 300), {128, 0, 127, 255})) << shown(512, 300);
+    EXPECT_TRUE(near(shown(512 + 95, 300 + 95), kRed)) << "a corner of the box around it";
+}
+
 TEST_F(SdlRenderTest, ImagesKeepTheirArtsProportionsWhenAskedTo) {
     UiImage& bar = image(canvas(), "bar", {512, 300}, {100, 100});
     bar.setPreserveAspect(true);

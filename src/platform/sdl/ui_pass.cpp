@@ -1,5 +1,6 @@
 #include "platform/sdl/ui_pass.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -82,7 +83,8 @@ class UiPainter {
             tint = multiply(tint, lookOf(*button));
         const auto* image = object.getComponent<UiImage>();
         const auto* label = object.getComponent<UiText>();
-        const bool drawsImage = image && image->enabled() && !image->sprite().empty();
+        const bool drawsImage =
+            image && image->enabled() && (image->solid() || !image->sprite().empty());
         const bool drawsLabel = label && label->enabled() && !label->text().empty();
         if (drawsImage || drawsLabel) {
             if (const auto frame = frameOf(object)) {
@@ -94,6 +96,10 @@ class UiPainter {
     }
 
     void drawImage(const UiImage& image, NodeFrame frame, Color tint) {
+        if (image.solid()) {
+            drawSolid(frame.whole(c_.box), multiply(image.color(), tint));
+            return;
+        }
         if (image.preserveAspect()) fitArt(image.sprite(), frame);
         const Quad quad = frame.whole(c_.box);
         const Raster* raster =
@@ -122,6 +128,25 @@ class UiPainter {
                 }
                 break;
         }
+    }
+
+    void drawSolid(const Quad& quad, Color color) {
+        if (quad.axisAligned()) {
+            const Vec2 a = quad.topLeft;
+            const Vec2 b = quad.at(1, 1);
+            c_.painter.fill(
+                {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)},
+                color);
+            return;
+        }
+        const SDL_Color c = toSdlColor(color);
+        const auto corner = [&](float u, float v) {
+            const Vec2 p = quad.at(u, v);
+            return SDL_Vertex{{p.x, p.y}, c, {u, v}};
+        };
+        const SDL_Vertex vertices[] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+        constexpr int kTwoTriangles[] = {0, 1, 2, 0, 2, 3};
+        c_.painter.triangles(vertices, kTwoTriangles);
     }
 
     // Shrinks the frame to the art's own proportions, centred.
