@@ -73,14 +73,21 @@ LineResult storeLine(Kind kind, std::string_view args) {
     std::string_view value;
     const std::string_view key = firstWord(args, value);
     if (key.empty()) return {{}, "a store line needs a key and a value"};
+    ScriptAction a;
     if (kind == Kind::StoreInt) {
-        int v = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        const auto [end, ec] =
+            std::from_chars(value.data(), value.data() + value.size(), a.intValue);
         if (value.empty() || ec != std::errc{} || end != value.data() + value.size())
             return {{}, "store-int needs a whole number that fits 32 bits"};
     }
-    if (kind == Kind::StoreFloat && !number(value)) return {{}, "store-float needs a number"};
-    ScriptAction a;
+    if (kind == Kind::StoreFloat) {
+        // The store keeps 32-bit floats: a number beyond them would be saved as infinity.
+        const auto v = number(value);
+        if (!v) return {{}, "store-float needs a number"};
+        if (std::abs(*v) > std::numeric_limits<float>::max())
+            return {{}, "store-float needs a number a 32-bit float holds (at most 3.4e38)"};
+        a.floatValue = static_cast<float>(*v);
+    }
     a.kind = kind;
     a.text = std::string(key);
     a.value = std::string(value);

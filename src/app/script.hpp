@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,6 +29,8 @@ struct ScriptAction {
     float x = 0, y = 0;  // pointer-down, pointer-move
     std::string text;    // press NAME, screenshot/dump FILE (inside the data folder), store key
     std::string value;   // store value, as written
+    std::int32_t intValue = 0;  // store-int, checked when the script is read
+    float floatValue = 0;       // store-float, checked when the script is read
 };
 
 struct Script {

@@ -21,7 +21,8 @@ std::string writeDump(Engine& engine, const std::filesystem::path& file) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file);
     if (!out) return "cannot write the dump to " + file.string();
-    out << dumpState(engine).dump(2) << '\n';
+    // Store text is whatever the file held, valid UTF-8 or not.
+    out << dumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     return {};
 }
 
@@ -52,8 +53,8 @@ std::string ScriptRunner::runMore(const Script& script) {
 
 void ScriptRunner::prepareStore(const ScriptAction& action) {
     SettingsStore& store = session_.engine().settings();
-    if (action.kind == Kind::StoreInt) store.setInt(action.text, std::stoi(action.value));
-    if (action.kind == Kind::StoreFloat) store.setFloat(action.text, std::stof(action.value));
+    if (action.kind == Kind::StoreInt) store.setInt(action.text, action.intValue);
+    if (action.kind == Kind::StoreFloat) store.setFloat(action.text, action.floatValue);
     if (action.kind == Kind::StoreString) store.setString(action.text, action.value);
 }
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -92,7 +94,9 @@ Failure classify(sqlite3* db, int rc) {
         case SQLITE_TOOBIG:  // a record whose length field was damaged
             return {Problem::Damaged, "is corrupt (" + detail + ")"};
         case SQLITE_CANTOPEN:
-            return {Problem::Damaged, "cannot be opened (" + detail + ")"};
+            // A missing permission or a folder SQLite cannot write in: the file itself may
+            // well be good.
+            return {Problem::Unavailable, "cannot be opened (" + detail + ")"};
         case SQLITE_ERROR:
             // A damaged header can claim a format no SQLite knows; left in place, the file
             // would keep every later session from saving anything.
@@ -127,32 +131,68 @@ std::string utcStamp(std::chrono::system_clock::time_point now) {
     return text;
 }
 
+SettingsStore::RecoveryHook& recoveryHook() {
+    static SettingsStore::RecoveryHook hook;
+    return hook;
+}
+
+void reached(SettingsStore::RecoveryStep step) {
+    if (recoveryHook()) recoveryHook()(step);
+}
+
+// "<file>.damaged-STAMP[-n]", the first such name under which neither the file nor any of
+// its companions exists yet.
+fs::path asideName(const fs::path& file, std::chrono::system_clock::time_point now) {
+    const std::string base = file.string() + ".damaged-" + utcStamp(now);
+    std::error_code ec;
+    const auto taken = [&ec](const fs::path& name) {
+        if (fs::exists(fs::symlink_status(name, ec))) return true;
+        for (const char* suffix : kCompanionSuffixes) {
+            if (fs::exists(fs::symlink_status(name.string() + suffix, ec))) return true;
+        }
+        return false;
+    };
+    fs::path target = base;
+    for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
+
+// Renames the SQLite companions of `file` to those of `target`. A fresh or restored store
+// must not meet an old WAL: SQLite would replay it into the wrong file or delete it.
+std::optional<std::string> moveCompanions(const fs::path& file, const fs::path& target) {
+    std::error_code ec;
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(companion, ec))) continue;
+        fs::rename(companion, target.string() + suffix, ec);
+        if (ec) return "could not move '" + companion.string() + "' aside: " + ec.message();
+    }
+    return std::nullopt;
+}
+
 struct MovedAside {
     fs::path target;
     std::string error;  // empty when the file and its companions all moved
 };
 
-// Renames the file and its SQLite companions out of the way. A fresh store must not meet
-// an old WAL: SQLite would replay or delete it.
+// The file first, then its companions: a kill in between leaves companions without their
+// file, which the next open sets aside before anything else.
 MovedAside moveAside(const fs::path& file, std::chrono::system_clock::time_point now) {
-    const std::string base = file.string() + ".damaged-" + utcStamp(now);
-    fs::path target = base;
+    const fs::path target = asideName(file, now);
     std::error_code ec;
-    for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) {
-        target = base + "-" + std::to_string(n);
-    }
     fs::rename(file, target, ec);
     if (ec) return {{}, ec.message()};
-    for (const char* suffix : kCompanionSuffixes) {
-        const fs::path companion = file.string() + suffix;
-        if (!fs::exists(fs::symlink_status(companion, ec))) continue;
-        fs::rename(companion, target.string() + suffix, ec);
-        if (ec) {
-            return {target, "moved it to '" + target.string() + "' but not '" + companion.string() +
-                                "': " + ec.message()};
-        }
+    reached(SettingsStore::RecoveryStep::StoreMovedAside);
+    if (auto error = moveCompanions(file, target)) {
+        return {target, "moved it to '" + target.string() + "' but " + *error};
     }
+    reached(SettingsStore::RecoveryStep::CompanionsMovedAside);
     return {target, {}};
+}
+
+bool existsHere(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
 fs::path withSuffix(const fs::path& file, const char* suffix) {
@@ -178,16 +218,46 @@ void removeWithCompanions(const fs::path& file) {
     for (const char* suffix : kCompanionSuffixes) fs::remove(withSuffix(file, suffix), ec);
 }
 
-// Copies `from` to `to` through a synced temporary file, so `to` is never half written.
-std::optional<std::string> copyDurably(const fs::path& from, const fs::path& to) {
-    const fs::path temp = withSuffix(to, kRestoreTempSuffix);
+// A complete, synced copy of `from` under `temp`; `temp` is only ever a copy, so a kill
+// mid-way costs nothing.
+std::optional<std::string> copyDurably(const fs::path& from, const fs::path& temp) {
     std::error_code ec;
     fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
     if (ec) return "could not copy it: " + ec.message();
     if (!syncPath(temp, O_RDONLY)) return "could not sync its copy '" + temp.string() + "'";
-    fs::rename(temp, to, ec);
+    return std::nullopt;
+}
+
+std::optional<std::string> putInPlace(const fs::path& temp, const fs::path& file) {
+    std::error_code ec;
+    fs::rename(temp, file, ec);
     if (ec) return "could not put its copy in place: " + ec.message();
-    syncDirectoryOf(to);
+    syncDirectoryOf(file);
+    reached(SettingsStore::RecoveryStep::CopyInPlace);
+    return std::nullopt;
+}
+
+std::string linkProblem(const fs::path& link) {
+    std::error_code ec;
+    return "'" + link.string() + "' is a symbolic link (to '" +
+           fs::read_symlink(link, ec).string() + "'), which the store does not follow";
+}
+
+// What keeps the store at `file` from being opened where it stands, without calling it
+// damaged: such a file is left exactly where it is. SQLite follows a link and puts its
+// companions beside the link's target, outside the data folder, so links are not opened.
+std::optional<std::string> refusedPlace(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) return linkProblem(file);
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = file.string() + suffix;
+        const fs::file_status status = fs::symlink_status(companion, ec);
+        if (fs::is_symlink(status)) return linkProblem(companion);
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return "'" + companion.string() + "' is not a regular file";
+    }
+    if (fs::is_regular_file(fs::symlink_status(file, ec)) && ::access(file.c_str(), R_OK) != 0)
+        return "'" + file.string() + "' cannot be read (" + std::strerror(errno) + ")";
     return std::nullopt;
 }
 
@@ -226,9 +296,6 @@ class SettingsStore::Database {
     // Reads `file` without changing it: nullopt when it passes the integrity check and
     // holds our table.
     static std::optional<Failure> inspect(const fs::path& file);
-    // Copies the newest backup that passes inspect() to `file` (which must be absent) and
-    // opens it; `used` names it. `notes` collects why newer backups were passed over.
-    static Opened restoreNewestBackup(const fs::path& file, fs::path& used, std::string& notes);
 
     // Writes the cached values of `keys` in one transaction; nothing is written on failure.
     std::optional<std::string> write(const std::set<std::string, std::less<>>& keys,
@@ -246,6 +313,7 @@ class SettingsStore::Database {
     std::optional<Failure> checkIntegrity();
     enum class Table { MayBeAbsent, Required };
     std::optional<Failure> checkLayout(Table table);
+    std::optional<Failure> checkEmpty();
     std::optional<Failure> prepareForWrites();
     std::optional<Failure> load(Cache& cache, const fs::path& file);
     int prepare(const char* sql, Statement& statement);
@@ -323,7 +391,9 @@ void SettingsStore::Database::configureConnection() {
 
 std::optional<Failure> SettingsStore::Database::checkIntegrity() {
     Statement check;
-    int rc = prepare("PRAGMA quick_check(1)", check);
+    // The full check, not quick_check: that one misses damage inside indexes and records,
+    // which would then be used and copied into every backup.
+    int rc = prepare("PRAGMA integrity_check(1)", check);
     if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return classify(conn_.get(), rc);
     const std::string verdict = columnBytes(check.get(), 0);
@@ -339,7 +409,7 @@ std::optional<Failure> SettingsStore::Database::checkLayout(Table table) {
     if (rc == SQLITE_DONE && table == Table::Required) {
         return Failure{Problem::Damaged, "has no 'entries' table"};
     }
-    if (rc == SQLITE_DONE) return std::nullopt;  // a new store
+    if (rc == SQLITE_DONE) return checkEmpty();  // a new store, unless it holds other tables
     if (rc != SQLITE_ROW) return classify(conn_.get(), rc);
     Statement upsert;
     rc = prepare(kUpsertSql, upsert);
@@ -347,6 +417,16 @@ std::optional<Failure> SettingsStore::Database::checkLayout(Table table) {
     if (rc != SQLITE_ERROR) return classify(conn_.get(), rc);
     return Failure{Problem::Damaged,
                    "has an 'entries' table of another program (" + describe(conn_.get(), rc) + ")"};
+}
+
+std::optional<Failure> SettingsStore::Database::checkEmpty() {
+    Statement probe;
+    int rc = prepare("SELECT name FROM sqlite_schema LIMIT 1", probe);
+    if (rc == SQLITE_OK) rc = sqlite3_step(probe.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) return classify(conn_.get(), rc);
+    return Failure{Problem::Damaged, "is a database of another program (it holds '" +
+                                         columnBytes(probe.get(), 0) + "' and no 'entries')"};
 }
 
 std::optional<Failure> SettingsStore::Database::prepareForWrites() {
@@ -590,93 +670,191 @@ fs::path SettingsStore::backupFile(const fs::path& file, int n) {
     return file.string() + ".backup-" + std::to_string(n);
 }
 
-SettingsStore::Database::Opened SettingsStore::Database::restoreNewestBackup(const fs::path& file,
-                                                                             fs::path& used,
-                                                                             std::string& notes) {
-    std::error_code ec;
-    for (int n = 1; n <= kBackupCount; ++n) {
-        const fs::path backup = backupFile(file, n);
-        if (!fs::exists(fs::symlink_status(backup, ec))) continue;
+// [SECTION] Recovery
+//
+// Each step of a recovery is one rename or one synced copy, and the files it leaves are read
+// again by the next open(), so a recovery killed at any moment is finished by the next start:
+// see docs/safety.md for the states and steps.
+
+class SettingsStore::Recovery {
+  public:
+    Recovery(const fs::path& file, std::chrono::system_clock::time_point now)
+        : file_(file), now_(now) {}
+
+    std::unique_ptr<SettingsStore> openMissing();
+    std::unique_ptr<SettingsStore> recoverDamaged(const Failure& failure);
+
+  private:
+    // Opens the newest good copy in the store's place: a complete copy that an interrupted
+    // restore left behind, else the newest backup that passes inspect(). A damaged file still
+    // in the store's place is moved aside just before the copy goes in.
+    Database::Opened restore();
+    std::optional<std::string> useCopy(const fs::path& copy);
+    std::unique_ptr<SettingsStore> make(Database::Opened& opened) const {
+        return std::unique_ptr<SettingsStore>(
+            new SettingsStore(file_, std::move(opened.db), std::move(opened.cache)));
+    }
+    std::unique_ptr<SettingsStore> inMemory() const {
+        return std::unique_ptr<SettingsStore>(new SettingsStore(file_, {}, {}));
+    }
+    std::unique_ptr<SettingsStore> fresh(const std::string& what);
+
+    const fs::path& file_;
+    std::chrono::system_clock::time_point now_;
+    const fs::path temp_ = withSuffix(file_, kRestoreTempSuffix);
+    bool damagedInPlace_ = false;
+    fs::path keptAs_;         // where the damaged file went
+    fs::path used_;           // the copy restored
+    std::string notes_;       // why newer copies were passed over
+    std::string stuckError_;  // a step that failed half-way: the files must stay as they are
+};
+
+SettingsStore::Database::Opened SettingsStore::Recovery::restore() {
+    std::vector<fs::path> copies{temp_};
+    for (int n = 1; n <= kBackupCount; ++n) copies.push_back(backupFile(file_, n));
+    for (const fs::path& copy : copies) {
+        if (!existsHere(copy)) continue;
         std::optional<std::string> problem;
-        if (const auto bad = Database::inspect(backup)) problem = bad->reason;
-        if (!problem) problem = copyDurably(backup, file);
+        if (const auto bad = Database::inspect(copy)) problem = bad->reason;
+        if (!problem) problem = useCopy(copy);
+        if (!stuckError_.empty()) break;
         if (!problem) {
-            Database::Opened restored = Database::open(file);
+            Database::Opened restored = Database::open(file_);
             if (!restored.failure) {
-                used = backup;
+                used_ = copy;
                 return restored;
             }
             problem = "its copy " + restored.failure->reason;
-            removeWithCompanions(file);  // only the copy: the backup itself stays
+            removeWithCompanions(file_);  // only the copy: the backup itself stays
         }
-        notes += "; passed over '" + backup.string() + "', which " + *problem;
+        notes_ += "; passed over '" + copy.string() + "', which " + *problem;
+        std::error_code ec;
+        if (copy == temp_) fs::remove(temp_, ec);
     }
     return {{}, {}, Failure{Problem::Damaged, "no good backup"}};
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file,
-                                                   std::chrono::system_clock::time_point now) {
-    auto make = [&file](Database::Opened& opened) {
-        return std::unique_ptr<SettingsStore>(
-            new SettingsStore(file, std::move(opened.db), std::move(opened.cache)));
-    };
-    auto inMemory = [&file] {
-        return std::unique_ptr<SettingsStore>(new SettingsStore(file, {}, {}));
-    };
-
-    std::error_code ec;
-    fs::path used;
-    std::string notes;
-    // A restore killed between moving the damaged file aside and putting the copy in place
-    // leaves no store but its temporary file: finish it rather than start afresh.
-    const fs::path restoreTemp = withSuffix(file, kRestoreTempSuffix);
-    if (!fs::exists(fs::symlink_status(file, ec)) &&
-        fs::exists(fs::symlink_status(restoreTemp, ec))) {
-        fs::remove(restoreTemp, ec);
-        Database::Opened resumed = Database::restoreNewestBackup(file, used, notes);
-        if (!resumed.failure) {
-            log::warn(
-                "Settings store '{}' was being restored when the game stopped; restored "
-                "the backup '{}'{}",
-                file.string(), used.string(), notes);
-            return make(resumed);
+std::optional<std::string> SettingsStore::Recovery::useCopy(const fs::path& copy) {
+    if (copy != temp_) {
+        if (auto problem = copyDurably(copy, temp_)) return problem;
+        reached(RecoveryStep::BackupCopied);
+    }
+    if (damagedInPlace_) {
+        const MovedAside moved = moveAside(file_, now_);
+        if (!moved.error.empty()) {
+            stuckError_ = "could not be moved aside (" + moved.error + ")";
+            return stuckError_;
         }
+        keptAs_ = moved.target;
+        damagedInPlace_ = false;
     }
+    if (auto problem = putInPlace(temp_, file_)) stuckError_ = *problem;
+    return stuckError_.empty() ? std::nullopt : std::optional(stuckError_);
+}
 
-    Database::Opened first = Database::open(file);
-    if (!first.failure) return make(first);
-    const Failure& failure = *first.failure;
-    if (failure.problem != Problem::Damaged || !fs::exists(fs::symlink_status(file, ec))) {
-        log::error("Settings store '{}' {}; progress will not be kept this session", file.string(),
-                   failure.reason);
-        return inMemory();
-    }
-    const MovedAside moved = moveAside(file, now);
-    if (!moved.error.empty()) {
+std::unique_ptr<SettingsStore> SettingsStore::Recovery::fresh(const std::string& what) {
+    Database::Opened opened = Database::open(file_);
+    if (opened.failure) {
         log::error(
-            "Settings store '{}' {} and could not be moved aside ({}); progress will not "
-            "be kept this session",
-            file.string(), failure.reason, moved.error);
+            "Settings store '{}' {}, but a fresh store {} either{}; progress will not be "
+            "kept this session",
+            file_.string(), what, opened.failure->reason, notes_);
         return inMemory();
     }
-    notes.clear();
-    Database::Opened restored = Database::restoreNewestBackup(file, used, notes);
+    if (!what.empty()) {
+        log::warn("Settings store '{}' {} and started a fresh store{}", file_.string(), what,
+                  notes_);
+    }
+    return make(opened);
+}
+
+// No store in its place: a first start, or a recovery that stopped before its copy was in.
+std::unique_ptr<SettingsStore> SettingsStore::Recovery::openMissing() {
+    std::string what;
+    const bool companionsLeft =
+        std::any_of(std::begin(kCompanionSuffixes), std::end(kCompanionSuffixes),
+                    [this](const char* suffix) { return existsHere(file_.string() + suffix); });
+    if (companionsLeft) {
+        const fs::path target = asideName(file_, now_);
+        if (auto error = moveCompanions(file_, target)) {
+            log::error(
+                "Settings store '{}' is missing and {}; progress will not be kept this "
+                "session",
+                file_.string(), *error);
+            return inMemory();
+        }
+        what = "was missing; kept the log files it left as '" + target.string() + "-wal'";
+    }
+    const bool resuming = existsHere(temp_);
+    Database::Opened restored = restore();
     if (!restored.failure) {
-        log::warn("Settings store '{}' {}; kept it as '{}' and restored the backup '{}'{}",
-                  file.string(), failure.reason, moved.target.string(), used.string(), notes);
+        log::warn("Settings store '{}' {}; restored the backup '{}'{}", file_.string(),
+                  resuming ? "was being restored when the game stopped" : "was missing",
+                  used_.string(), notes_);
         return make(restored);
     }
-    Database::Opened fresh = Database::open(file);
-    if (fresh.failure) {
+    if (!stuckError_.empty()) {
         log::error(
-            "Settings store '{}' {}; kept it as '{}', but a fresh store {} either{}; "
-            "progress will not be kept this session",
-            file.string(), failure.reason, moved.target.string(), fresh.failure->reason, notes);
+            "Settings store '{}' is missing and its backup {}; progress will not be kept "
+            "this session",
+            file_.string(), stuckError_);
         return inMemory();
     }
-    log::warn("Settings store '{}' {}; kept it as '{}' and started a fresh store{}", file.string(),
-              failure.reason, moved.target.string(), notes);
-    return make(fresh);
+    if (what.empty() && !notes_.empty()) what = "was missing";
+    return fresh(what);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Recovery::recoverDamaged(const Failure& failure) {
+    damagedInPlace_ = true;
+    Database::Opened restored = restore();
+    if (!restored.failure) {
+        log::warn("Settings store '{}' {}; kept it as '{}' and restored the backup '{}'{}",
+                  file_.string(), failure.reason, keptAs_.string(), used_.string(), notes_);
+        return make(restored);
+    }
+    if (damagedInPlace_ && stuckError_.empty()) {
+        const MovedAside moved = moveAside(file_, now_);
+        if (moved.error.empty())
+            keptAs_ = moved.target;
+        else
+            stuckError_ = "could not be moved aside (" + moved.error + ")";
+    }
+    if (!stuckError_.empty()) {
+        log::error("Settings store '{}' {} and {}; progress will not be kept this session",
+                   file_.string(), failure.reason, stuckError_);
+        return inMemory();
+    }
+    return fresh(failure.reason + "; kept it as '" + keptAs_.string() + "'");
+}
+
+void SettingsStore::setRecoveryHook(RecoveryHook hook) {
+    recoveryHook() = std::move(hook);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file,
+                                                   std::chrono::system_clock::time_point now) {
+    if (const auto refused = refusedPlace(file)) {
+        log::error(
+            "Settings store '{}' cannot be used: {}; it is left as it is and progress "
+            "will not be kept this session",
+            file.string(), *refused);
+        return std::unique_ptr<SettingsStore>(new SettingsStore(file, {}, {}));
+    }
+    Recovery recovery(file, now);
+    if (!existsHere(file)) return recovery.openMissing();
+    Database::Opened first = Database::open(file);
+    if (!first.failure) {
+        std::error_code ec;
+        fs::remove(withSuffix(file, kRestoreTempSuffix), ec);  // a restore that was not needed
+        return std::unique_ptr<SettingsStore>(
+            new SettingsStore(file, std::move(first.db), std::move(first.cache)));
+    }
+    if (first.failure->problem == Problem::Damaged) return recovery.recoverDamaged(*first.failure);
+    log::error(
+        "Settings store '{}' {}; it is left as it is and progress will not be kept this "
+        "session",
+        file.string(), first.failure->reason);
+    return std::unique_ptr<SettingsStore>(new SettingsStore(file, {}, {}));
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {

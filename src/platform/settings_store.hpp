@@ -50,17 +50,26 @@ class SettingsStore {
     // How many copies backUp() rotates through: "<name>.backup-1" is the newest.
     static constexpr int kBackupCount = 3;
 
-    // Opens (creating) the store file. Never throws: a file that cannot be opened, is not a
-    // database, or fails a quick integrity check is renamed to
-    // "<name>.damaged-<YYYYmmdd-HHMMSS>[-n]" (UTC; kept, never deleted) and the newest backup
-    // that passes the same checks is copied in its place; with no such backup a fresh store
-    // is opened. If even that fails, the store runs in memory only. Either way one log line
-    // says which file, what was wrong and which backup, if any, was used.
+    // Opens (creating) the store file. Never throws: a file that is not a database, or fails
+    // the full integrity check, is renamed to "<name>.damaged-<YYYYmmdd-HHMMSS>[-n]" (UTC;
+    // kept, never deleted) and the newest backup that passes the same checks is copied in
+    // its place; with no such backup a fresh store is opened. A missing store with a good
+    // backup gets the backup. A file that cannot be read, a symbolic link, or a companion
+    // that is not a regular file is left exactly as it is, and the store runs in memory
+    // only, as it does when nothing else works. Either way one log line says which file,
+    // what was wrong and which backup, if any, was used.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
     // As above; `now` names a damaged file, so tests can fix the clock.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file,
                                                std::chrono::system_clock::time_point now);
     static std::unique_ptr<SettingsStore> openInMemory();
+
+    // The steps of a recovery, in order; each leaves files that the next open() carries on
+    // from. Not every recovery takes every step.
+    enum class RecoveryStep { BackupCopied, StoreMovedAside, CompanionsMovedAside, CopyInPlace };
+    using RecoveryHook = std::function<void(RecoveryStep)>;
+    // Called after each step, so that a test can stop the process there. Empty by default.
+    static void setRecoveryHook(RecoveryHook hook);
 
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -125,6 +134,7 @@ class SettingsStore {
 
     class Database;
     class Upkeep;
+    class Recovery;
 
     SettingsStore(std::filesystem::path file, std::unique_ptr<Database> db, Cache cache);
 

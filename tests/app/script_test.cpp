@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace qp::app {
 namespace {
 
@@ -50,13 +53,35 @@ TEST_P(ScriptErrorTest, StopsAtTheBadLineWithItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadLines, ScriptErrorTest,
-    ::testing::Values(BadLine{"jump 3\n", 1}, BadLine{"wait 1\nwait -2\n", 2},
-                      BadLine{"wait soon\n", 1}, BadLine{"wait 1\n\npointer-down 10\n", 3},
-                      BadLine{"pointer-down 1 2 3\n", 1}, BadLine{"pointer-down 1e300 -1e300\n", 1},
-                      BadLine{"press\n", 1}, BadLine{"key enter\n", 1},
-                      BadLine{"store-int coins lots\n", 1},
-                      BadLine{"store-int coins 99999999999\n", 1},
-                      BadLine{"store-float speed\n", 1}, BadLine{"wait nan\n", 1}));
+    ::testing::Values(
+        BadLine{"jump 3\n", 1}, BadLine{"wait 1\nwait -2\n", 2}, BadLine{"wait soon\n", 1},
+        BadLine{"wait 1\n\npointer-down 10\n", 3}, BadLine{"pointer-down 1 2 3\n", 1},
+        BadLine{"pointer-down 1e300 -1e300\n", 1}, BadLine{"press\n", 1}, BadLine{"key enter\n", 1},
+        BadLine{"store-int coins lots\n", 1}, BadLine{"store-int coins 99999999999\n", 1},
+        BadLine{"store-float speed\n", 1}, BadLine{"wait nan\n", 1},
+        BadLine{"store-float coins 1e308\n", 1}, BadLine{"store-float coins -3.5e38\n", 1},
+        BadLine{"store-float coins inf\n", 1}));
+
+// What a store line will write, read once: the run writes exactly this and cannot fail on it.
+TEST(ScriptTest, StoreNumbersAtTheEdgesOfTheirKindsAreReadAsTheyWillBeSaved) {
+    const struct {
+        const char* line;
+        float floatValue;
+        std::int32_t intValue;
+    } cases[] = {
+        {"store-float coins 1e-40", 1e-40f, 0},  // below the smallest normal float
+        {"store-float coins 3.4e38", 3.4e38f, 0},      {"store-float coins -0", -0.0f, 0},
+        {"store-int coins -2147483648", 0, INT32_MIN}, {"store-int coins 2147483647", 0, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseScript(c.line);
+        ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << c.line;
+        const ScriptAction& a = std::get<Script>(parsed).actions.at(0);
+        EXPECT_EQ(a.floatValue, c.floatValue) << c.line;
+        EXPECT_EQ(std::signbit(a.floatValue), std::signbit(c.floatValue)) << c.line;
+        EXPECT_EQ(a.intValue, c.intValue) << c.line;
+    }
+}
 
 struct OutsideFile {
     const char* script;

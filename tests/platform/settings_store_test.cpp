@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -359,6 +360,31 @@ const Damage kDamages[] = {
          header.seekp(32);  // first free-list trunk page, big-endian
          header.write("\x7f\xff\xff\xff", 4);
      }},
+    // Reading a pipe with no writer would stall the game for good.
+    {"APipeInItsPlace", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    // Ours would be added to it: nothing may be written into a database that is not ours.
+    {"AnotherProgramsDatabaseWithoutOurTable",
+     [](const fs::path& file) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+         execOrFail(db, "CREATE TABLE victim0(name TEXT); INSERT INTO victim0 VALUES('x');");
+         sqlite3_close(db);
+     }},
+    // The quick check passes this; only the full one sees the index disagree with its table.
+    {"AnIndexThatDisagreesWithItsTable",
+     [](const fs::path& file) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+         execOrFail(db,
+                    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                    " value) WITHOUT ROWID;"
+                    "INSERT INTO entries VALUES('victim0', 0, 1), ('victim1', 0, 2);"
+                    "CREATE INDEX byKind ON entries(kind);"
+                    "PRAGMA writable_schema = ON;"
+                    "UPDATE sqlite_schema SET sql = 'CREATE INDEX byKind ON entries(value)'"
+                    " WHERE name = 'byKind';");
+         sqlite3_close(db);
+     }},
     {"ValidDatabaseTruncatedMidPage",
      [](const fs::path& file) {
          makeStoreWithManyEntries(file);
@@ -373,8 +399,9 @@ class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamIn
 
 TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreWorks) {
     GetParam().inflict(storeFile());
-    const bool wasDirectory = fs::is_directory(storeFile());
-    const std::string damagedBytes = wasDirectory ? "" : readBytes(storeFile());
+    const fs::file_type type = fs::symlink_status(storeFile()).type();
+    const std::string damagedBytes =
+        type == fs::file_type::regular ? readBytes(storeFile()) : std::string();
     const fs::path leftoverLog = storeFile().string() + "-wal";
     const std::string leftoverLogBytes = readBytes(leftoverLog);
 
@@ -388,9 +415,10 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreWorks) {
     EXPECT_EQ(SettingsStore::open(storeFile(), kFixedNow)->getInt("coins"), 3);
 
     ASSERT_TRUE(fs::exists(damagedFile()));
-    if (wasDirectory) {
+    EXPECT_EQ(fs::symlink_status(damagedFile()).type(), type);
+    if (type == fs::file_type::directory) {
         EXPECT_EQ(readBytes(damagedFile() / "victim"), "left by someone");
-    } else {
+    } else if (type == fs::file_type::regular) {
         EXPECT_TRUE(readBytes(damagedFile()) == damagedBytes) << "the damaged file changed";
     }
     EXPECT_TRUE(readBytes(damagedFile("-wal")) == leftoverLogBytes) << "its log changed";
