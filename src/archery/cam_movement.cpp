@@ -1,5 +1,7 @@
 #include "archery/cam_movement.hpp"
 
+#include <algorithm>
+
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -16,7 +18,8 @@ void camMovement::update() {
     const Vec3 from = transform().position();
     const float t = clamp01(engine().clock().deltaTime);
     const Vec3 p = Vec3::lerp(from, arrow->transform().position(), t);
-    transform().setPosition({p.x, p.y, from.z});
+    transform().setPosition({std::clamp(p.x, lowestCentre.x, highestCentre.x),
+                             std::clamp(p.y, lowestCentre.y, highestCentre.y), from.z});
 }
 
 void camMovement::setArrow(GameObject* _arrow) {
@@ -24,6 +27,7 @@ void camMovement::setArrow(GameObject* _arrow) {
 }
 
 void camMovement::resetCamera() {
+    arrow = {};
     transform().setPosition(kHome);
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kTargetSlots = 4;
 constexpr Vec3 kHidden{0, 0, 0};
+// Under the bow, drawn at 0.64 of this size while the next arrow is readied.
+constexpr Box kReloadBar{{-330, -262}, {300, 30}};
 
 UiImage& makeBar(GameObject& parent, const char* frameName, const char* fillName,
                  const char* fillSprite, Box box) {
@@ -99,12 +101,11 @@ void buildRoundDisplay(Scene& scene, UI_Manager& flow) {
     GameObject& canvas = makeCanvas(scene, "game_playCanvas", 5, false);
     flow.timebar =
         &makeBar(canvas, "timebar_frame", "timebar", "timer_bar_fill", {{0, 262}, {400, 40}});
-    GameObject& reloadFrame = makeGroup(canvas, "reload_frame", {{-330, -262}, {300, 30}});
-    flow.bow_ArrowReady_timebar =
-        &makeBar(reloadFrame, "reload_bar_frame", "bow_ArrowReady_timebar", "reload_bar_fill",
-                 {{0, 0}, {300, 30}});
+    // The bar's own frame is what the reload shows and hides by its scale.
+    flow.bow_ArrowReady_timebar = &makeBar(canvas, "reload_bar_frame", "bow_ArrowReady_timebar",
+                                           "reload_bar_fill", kReloadBar);
     flow.bow_ArrowReady_timebar->setFillAmount(0);
-    reloadFrame.transform().setLocalScale(kHidden);
+    flow.bow_ArrowReady_timebar->gameObject().parent()->transform().setLocalScale(kHidden);
     buildCounters(canvas, flow);
     buildTargetSlots(canvas, flow);
     buildRoundButtons(canvas, flow);

@@ -35,7 +35,9 @@ void buildCamera(GameObject& world) {
     camera.setTag("MainCamera");
     camera.transform().setPosition(camMovement::kHome);
     camera.addComponent<Camera>().setOrthographicSize(world::kCameraHalfHeight);
-    camera.addComponent<camMovement>();
+    auto& follow = camera.addComponent<camMovement>();
+    follow.lowestCentre = world::kCameraLowestCentre;
+    follow.highestCentre = world::kCameraHighestCentre;
 }
 
 void buildPointerBackdrop(GameObject& world, float span) {

@@ -14,8 +14,13 @@ namespace scene {
 // What the two worlds (the mode-based round and the classic round) share: the bubble and how
 // it is drawn, and small makers for sprites and colliders.
 namespace world {
-// Both worlds are seen by a camera showing 6 units above and below its centre.
+// Both worlds are seen by a camera showing 6 units above and below its centre (10.24 to each
+// side). Their sky reaches 8 units up, the ground's foot is 6 units down and its tiles reach
+// 12.88 to the right: the centre may follow an arrow this far and the view still shows only
+// scenery.
 constexpr float kCameraHalfHeight = 6;
+constexpr Vec2 kCameraLowestCentre{-2.5f, 0};
+constexpr Vec2 kCameraHighestCentre{2.5f, 2};
 // Behind everything, where the pointer's ray meets a collider wherever the player may draw.
 constexpr float kBackdropDepth = 10;
 constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};

@@ -208,7 +208,8 @@ TEST_F(ArcheryBowTest, CameraDriftsAfterTheArrowAndComesHomeForTheNext) {
         Vec3::lerp(before, arrow.transform().position(), static_cast<float>(1.0 / 60));
     const Vec3 after = camera.transform().position();
     EXPECT_NEAR(after.x, expected.x, 1e-4) << "a frame's share of the way to the arrow";
-    EXPECT_NEAR(after.y, expected.y, 1e-4);
+    ASSERT_LT(expected.y, 0);
+    EXPECT_EQ(after.y, 0) << "the arrow flies low: following it down would show under the ground";
     EXPECT_EQ(after.z, -9.32f);
     then("wait 0.3\n");
     const Vec3 left = camera.transform().position();
@@ -217,6 +218,28 @@ TEST_F(ArcheryBowTest, CameraDriftsAfterTheArrowAndComesHomeForTheNext) {
     then("wait 1\n");
     ASSERT_FALSE(ArrowController::arrowShot) << "the arrow ended at the wall and the next is on";
     EXPECT_EQ(camera.transform().position(), (Vec3{0, 0, -9.32f}));
+}
+
+// Steep and low shots: whichever way the camera follows, the sky fills the screen and the
+// ground's foot stays at or below its bottom edge, never a band of nothing.
+TEST_F(ArcheryBowTest, WhileFollowingAnArrowTheViewShowsOnlyScenery) {
+    for (const Vec2 fromBow : {Vec2{-1.5f, -3}, Vec2{-2, 2}, Vec2{3, -1}}) {
+        play(kToFirstArrow);
+        then(drawAndLoose(fromBow.x, fromBow.y));
+        for (int frame = 0; frame < 15; ++frame) {
+            then("wait 0.1\n");
+            const DrawnRect sky = drawnOnce("sky");
+            EXPECT_LE(sky.left, 0);
+            EXPECT_LE(sky.top, 0) << "shot towards " << fromBow.x << ", " << fromBow.y;
+            EXPECT_GE(sky.right, 1024);
+            EXPECT_GE(sky.bottom, 600);
+            float groundFoot = 0;
+            for (const DrawnRect& tile : drawFrame().of("ground"))
+                groundFoot = std::max(groundFoot, tile.bottom);
+            EXPECT_GE(groundFoot, 600 - 0.5f);
+        }
+        endSession();
+    }
 }
 
 }  // namespace

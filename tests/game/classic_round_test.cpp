@@ -12,6 +12,7 @@
 #include "platform/line_renderer.hpp"
 #include "platform/material.hpp"
 #include "platform/rigidbody.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/text_mesh.hpp"
@@ -185,6 +186,33 @@ TEST_F(ClassicTest, AnArrowInTheGoldScoresAndTheNextFollowsAfterAPause) {
     EXPECT_EQ(classic().arrows, 20);
     EXPECT_NE(classic().target->transform().position(), targetBefore);
     EXPECT_EQ(shot->parent(), classic().target.get());  // it rode along with the target
+}
+
+// The arrow stays stuck in the target after a hit; the view must not drift after it while
+// the next one is aimed.
+TEST_F(ClassicTest, AfterAHitTheBowStaysPutOnScreenWhileTheNextIsAimed) {
+    OffscreenRenderer screen;
+    screen.recordDrawnParts();
+    const auto bowOnScreen = [&] {
+        screen.render(engine_);
+        const auto rects = screen.drawnParts().of("bow");
+        EXPECT_EQ(rects.size(), 1u);
+        return rects.empty() ? Vec2{} : rects.front().centre();
+    };
+    press("startbtn");
+    const Vec2 home = bowOnScreen();
+    targetAhead(0.1f);
+    GameObject* shot = classic().arrow.get();
+    fullDrawAhead();
+    seconds(1);
+    ASSERT_NE(classic().arrow.get(), shot) << "the next arrow is nocked";
+    ASSERT_EQ(shot->parent(), classic().target.get()) << "the last one stuck in the target";
+    for (int step = 0; step < 10; ++step) {
+        const Vec2 at = bowOnScreen();
+        EXPECT_NEAR(at.x, home.x, 0.01f) << "at " << step * 0.1 << " s";
+        EXPECT_NEAR(at.y, home.y, 0.01f) << "at " << step * 0.1 << " s";
+        seconds(0.1);
+    }
 }
 
 TEST_F(ClassicTest, AnArrowOnTheWallAsksTheClassicBowForTheNext) {

@@ -70,22 +70,28 @@ TEST_F(FlowRoundTest, PauseStopsTheBarAndKeepsScoreAndCoins) {
     EXPECT_FALSE(object("GamePlay_PausePanel").activeSelf());
 }
 
-TEST_F(FlowRoundTest, ReloadBarFillsInStringPowerStepsThenHides) {
-    // Past the first arrow's readying, so the bar stands empty.
+TEST_F(FlowRoundTest, ReloadBarIsDrawnGrowingInStringPowerStepsThenHides) {
+    // Past the first arrow's readying, so the bar stands empty and hidden.
     play("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 2.5\n");
-    ASSERT_FLOAT_EQ(flow().bow_ArrowReady_timebar->fillAmount(), 0);
+    EXPECT_TRUE(drawFrame().of("bow_ArrowReady_timebar").empty());
+    EXPECT_TRUE(drawFrame().of("reload_bar_frame").empty());
     flow().Set_StringPower(4);
-    UiImage& bar = *flow().bow_ArrowReady_timebar;
-    GameObject& frame = *bar.gameObject().parent();
-    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.25f);
-    EXPECT_FLOAT_EQ(frame.transform().localScale().x, 0.64f);
-    then("wait 0.25\n");
-    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.5f);
-    then("wait 0.5\n");
-    EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f);
+    struct Step {
+        const char* wait;
+        float fill;
+    };
+    for (const Step& s :
+         {Step{"wait 0\n", 0.25f}, Step{"wait 0.25\n", 0.5f}, Step{"wait 0.5\n", 1.0f}}) {
+        then(s.wait);
+        const DrawnRect frame = drawnOnce("reload_bar_frame");
+        const DrawnRect fill = drawnOnce("bow_ArrowReady_timebar");
+        EXPECT_NEAR(frame.width(), 300 * 0.64f, 1) << "shown at 0.64 of its size";
+        EXPECT_NEAR(fill.left, frame.left, 0.5f);
+        EXPECT_NEAR(fill.width(), frame.width() * s.fill, 1) << "at fill " << s.fill;
+    }
     then("wait 0.3\n");
-    EXPECT_FLOAT_EQ(bar.fillAmount(), 0);
-    EXPECT_FLOAT_EQ(frame.transform().localScale().x, 0);
+    EXPECT_TRUE(drawFrame().of("bow_ArrowReady_timebar").empty()) << "hidden once full";
+    EXPECT_TRUE(drawFrame().of("reload_bar_frame").empty());
 }
 
 TEST_F(FlowRoundTest, NoArrowIsReadiedOnceTheTimeIsUp) {

@@ -10,6 +10,7 @@
 #include "app/script_runner.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
 #include "support/temp_dir.hpp"
 
 namespace qp::test {
@@ -46,7 +47,23 @@ class SessionTest : public ::testing::Test {
         if (!found) throw std::runtime_error("no object named " + name);
         return *found;
     }
+    // The frame as the player would see it now, drawn offscreen: where each part landed.
+    const DrawnParts& drawFrame() {
+        if (!screen_) {
+            screen_ = std::make_unique<OffscreenRenderer>();
+            screen_->recordDrawnParts();
+        }
+        screen_->render(engine());
+        return screen_->drawnParts();
+    }
+    // The one rectangle drawn for `name` in a fresh frame; fails the test if there is not one.
+    DrawnRect drawnOnce(const std::string& name) {
+        const auto rects = drawFrame().of(name);
+        EXPECT_EQ(rects.size(), 1u) << name;
+        return rects.empty() ? DrawnRect{} : rects.front();
+    }
     void endSession() {
+        screen_.reset();
         runner_.reset();
         session_.reset();
     }
@@ -54,6 +71,7 @@ class SessionTest : public ::testing::Test {
     TempDir data_;
     std::unique_ptr<app::GameSession> session_;
     std::unique_ptr<app::ScriptRunner> runner_;
+    std::unique_ptr<OffscreenRenderer> screen_;
 };
 
 }  // namespace qp::test

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "platform/sdl/drawn_parts.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/sprite_textures.hpp"
@@ -16,6 +18,17 @@ struct DrawContext {
     SpriteTextures& sprites;
     TextTextures& texts;
     Letterbox box;
+    // Where the frame's parts landed, when someone wants to read that back.
+    DrawnParts* drawn = nullptr;
+
+    // Notes the part `place` of the quad as drawn for the object named `name`.
+    void noteDrawn(std::string_view name, const Quad& quad, UvBox place = {}) {
+        if (!drawn) return;
+        const Vec2 a = quad.at(place.u0, place.v0), b = quad.at(place.u1, place.v0);
+        const Vec2 c = quad.at(place.u0, place.v1), d = quad.at(place.u1, place.v1);
+        drawn->add(name, {std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}),
+                          std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})});
+    }
 };
 
 // Text is rasterised at the whole pixel size it is drawn at: a scaled-down raster of text

@@ -34,11 +34,13 @@ const Camera* FramePainter::mainCamera(Engine& engine) {
     return camera_.get();
 }
 
-void FramePainter::paint(Engine& engine) {
+void FramePainter::paint(Engine& engine, DrawnParts* record) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     DrawContext context{painter_, sprites_, texts_,
-                        Letterbox::fit({static_cast<float>(width), static_cast<float>(height)})};
+                        Letterbox::fit({static_cast<float>(width), static_cast<float>(height)}),
+                        record};
+    if (record) record->clear();
     sprites_.setFolder(engine.resources().root() / "sprites");
 
     SDL_RenderSetClipRect(renderer_, nullptr);

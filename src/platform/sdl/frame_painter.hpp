@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/ref.hpp"
+#include "platform/sdl/drawn_parts.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/sprite_textures.hpp"
 #include "platform/sdl/text_textures.hpp"
@@ -24,7 +25,8 @@ class FramePainter {
 
     explicit FramePainter(SDL_Renderer* renderer);
 
-    void paint(Engine& engine);
+    // Draws the engine's frame; where each part landed goes into `record` when one is given.
+    void paint(Engine& engine, DrawnParts* record = nullptr);
 
     bool hasFont() const { return texts_.hasFont(); }
     // Textures made so far, sprites and texts together.

@@ -38,9 +38,9 @@ struct OffscreenRenderer::Target {
     }
 
     bool ready() const { return painter != nullptr; }
-    void draw(Engine& engine) {
+    void draw(Engine& engine, DrawnParts* record = nullptr) {
         if (!ready()) return;
-        painter->paint(engine);
+        painter->paint(engine, record);
         SDL_RenderFlush(renderer.get());
     }
 };
@@ -76,7 +76,7 @@ OffscreenRenderer::Target& OffscreenRenderer::main() {
 }
 
 void OffscreenRenderer::render(Engine& engine) {
-    main().draw(engine);
+    main().draw(engine, recording_ ? &parts_ : nullptr);
     takeCaptures(engine);
 }
 
@@ -91,7 +91,7 @@ bool OffscreenRenderer::saveScreenshot(Engine& engine, const std::filesystem::pa
     if (sizeFactor == factor_) {
         Target& target = main();
         if (!target.ready()) return false;
-        target.draw(engine);
+        target.draw(engine, recording_ ? &parts_ : nullptr);
         return writePng(*target.surface, file);
     }
     // Other sizes are rare (a shared picture): their picture is made for the occasion.

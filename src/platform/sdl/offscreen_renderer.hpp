@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine.hpp"
+#include "platform/sdl/drawn_parts.hpp"
 
 namespace qp {
 
@@ -35,6 +36,10 @@ class OffscreenRenderer : public FrameRenderer {
 
     // A pixel of the last frame drawn, counted from the top left; transparent black outside.
     Rgba pixel(int x, int y) const;
+    // From now on, keeps where each part of a frame was drawn (off by default: it costs).
+    void recordDrawnParts() { recording_ = true; }
+    // Where the parts of the last frame drawn landed, in the picture's pixels.
+    const DrawnParts& drawnParts() const { return parts_; }
 
     // Whether labels can be drawn: a font was found.
     bool hasFont();
@@ -48,6 +53,8 @@ class OffscreenRenderer : public FrameRenderer {
 
     int factor_;
     std::unique_ptr<Target> main_;
+    bool recording_ = false;
+    DrawnParts parts_;
 };
 
 // Draws nothing each frame, only the screen captures the game asks for, offscreen at their own

@@ -107,18 +107,24 @@ class UiPainter {
         if (!raster) return;
         const Color color = multiply(image.color(), tint);
         const float fill = image.fillAmount();
+        const std::string& name = image.gameObject().name();
         switch (image.fillMethod()) {
             case FillMethod::None:
                 c_.painter.image(*raster, quad, color);
+                c_.noteDrawn(name, quad);
                 break;
             case FillMethod::Horizontal:
-                if (fill > 0)
+                if (fill > 0) {
                     c_.painter.image(*raster, quad, color, {0, 0, fill, 1}, {0, 0, fill, 1});
+                    c_.noteDrawn(name, quad, {0, 0, fill, 1});
+                }
                 break;
             case FillMethod::Vertical:
-                if (fill > 0)
+                if (fill > 0) {
                     c_.painter.image(*raster, quad, color, {0, 1 - fill, 1, 1},
                                      {0, 1 - fill, 1, 1});
+                    c_.noteDrawn(name, quad, {0, 1 - fill, 1, 1});
+                }
                 break;
             case FillMethod::Radial:
                 if (fill >= 1) {
@@ -126,6 +132,7 @@ class UiPainter {
                 } else {
                     c_.painter.fan(*raster, quad, color, {0.5f, 0.5f}, radialFillOutline(fill));
                 }
+                if (fill > 0) c_.noteDrawn(name, quad);
                 break;
         }
     }
@@ -194,7 +201,9 @@ class UiPainter {
                 topLeft.y = -frame.half.y + size.y;
                 break;
         }
-        c_.painter.image(*raster, frame.quad(c_.box, topLeft, size), multiply(label.color(), tint));
+        const Quad quad = frame.quad(c_.box, topLeft, size);
+        c_.painter.image(*raster, quad, multiply(label.color(), tint));
+        c_.noteDrawn(label.gameObject().name(), quad);
     }
 
     DrawContext& c_;

@@ -70,6 +70,7 @@ class WorldPainter {
         } else {
             wrapped(*raster, quad, s.drawColor(), *material);
         }
+        c_.noteDrawn(s.gameObject().name(), quad);
     }
 
     // The texture shifted and repeated as the material says, one piece per seam. The
@@ -111,8 +112,9 @@ class WorldPainter {
         const Vec2 size{static_cast<float>(raster->width) * k,
                         static_cast<float>(raster->height) * k};
         const Vec2 topLeft = anchoredTopLeft(t.anchor(), size);
-        c_.painter.image(*raster, {frame.at(topLeft), frame.ex * size.x, frame.ey * -size.y},
-                         t.drawColor());
+        const Quad quad{frame.at(topLeft), frame.ex * size.x, frame.ey * -size.y};
+        c_.painter.image(*raster, quad, t.drawColor());
+        c_.noteDrawn(t.gameObject().name(), quad);
     }
 
     void particles(const ParticleSystem& system) {
