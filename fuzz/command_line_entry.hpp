@@ -36,6 +36,17 @@ inline void checkOptions(const app::Options& o, FuzzOutcome& outcome) {
     if (o.quitAfter < 0) outcome.faults.push_back("a negative quit-after");
     if (!o.script.empty() && !o.headless) outcome.faults.push_back("a script without --headless");
     if (o.autoplay && !o.script.empty()) outcome.faults.push_back("both autoplay and a script");
+    // Flags that would be ignored; a default value left alone cannot be told from one given.
+    if (o.headless && !o.autoplay && o.script.empty())
+        outcome.faults.push_back("--headless with nothing to run");
+    if (o.level != 1 && (!o.autoplay || o.mode != app::AutoplayMode::Candy))
+        outcome.faults.push_back("a level outside a candy autoplay");
+    if (o.challenge != 30 && (!o.autoplay || o.mode != app::AutoplayMode::Time))
+        outcome.faults.push_back("a challenge outside a time autoplay");
+    if (o.rounds != 1 && !o.autoplay) outcome.faults.push_back("rounds without autoplay");
+    if (o.quitAfter > 0 && (o.headless || o.autoplay))
+        outcome.faults.push_back("quit-after outside play in a window");
+    if (o.fullscreen && o.headless) outcome.faults.push_back("a fullscreen choice with --headless");
 }
 
 // A refusal says who refused and points at a flag or at one of the words it was given.

@@ -18,6 +18,7 @@
 #include "app/quit_timer.hpp"
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
+#include "app/throwaway_folder.hpp"
 #include "app/window_state.hpp"
 #include "platform/audio_system.hpp"
 #include "platform/device.hpp"
@@ -161,9 +162,20 @@ int run(int argc, char** argv) {
         (exit->code == 0 ? std::cout : std::cerr) << exit->text;
         return exit->code;
     }
-    const Options& options = std::get<Options>(parsed);
+    Options& options = std::get<Options>(parsed);
+    // Declared before the session, so that the store is closed before its folder goes.
+    ThrowawayFolder throwaway;
+    if (options.autoplay && options.dataDir.empty()) {
+        throwaway = ThrowawayFolder("quiverpop-autoplay");
+        if (throwaway.path().empty())
+            return fail("autoplay needs a folder of its own, or --data-dir DIR: " +
+                        throwaway.problem());
+        options.dataDir = throwaway.path();
+    }
     log::configure(options.verbose, options.headless ? std::filesystem::path{}
                                                      : dataPaths(options.dataDir).logFile());
+    if (!throwaway.path().empty())
+        log::info("autoplay plays in {}, which goes at the end", throwaway.path().string());
     GameSession session({.assets = assetsFolder(options.assets),
                          .dataDir = progressFolder(options.dataDir),
                          .seed = options.seed});
@@ -174,7 +186,6 @@ int run(int argc, char** argv) {
     }
     if (options.headless && !options.script.empty()) return runScript(options, session);
     if (options.headless && options.autoplay) return runAutoplay(options, session);
-    if (options.headless) return fail("a headless run needs --autoplay or --script");
     if (options.autoplay) return runWindowedAutoplay(options, session);
     return runWindow(options, session);
 }

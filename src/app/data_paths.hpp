@@ -10,6 +10,8 @@ namespace qp::app {
 // window's class all use it.
 inline constexpr const char* kDesktopId = "io.github.quiverpop.Quiverpop";
 
+inline constexpr const char* kProgressFileName = "progress.db";
+
 // Reads an environment variable; null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 const char* processEnvironment(const char* name);
@@ -22,6 +24,7 @@ struct DataPaths {
     std::filesystem::path config;    // $XDG_CONFIG_HOME, else ~/.config
     std::filesystem::path state;     // $XDG_STATE_HOME, else ~/.local/state
 
+    std::filesystem::path progressFile() const { return progress / kProgressFileName; }
     std::filesystem::path settingsFile() const { return config / "settings.json"; }
     std::filesystem::path windowStateFile() const { return state / "window.json"; }
     std::filesystem::path logFile() const { return state / "quiverpop.log"; }

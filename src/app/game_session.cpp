@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "app/data_paths.hpp"
 #include "platform/audio_system.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider.hpp"
@@ -22,14 +23,13 @@ namespace qp::app {
 namespace {
 
 constexpr int kTargetSlots = 4;
-constexpr const char* kStoreFile = "progress.db";
 constexpr float kPointerRayLength = 1000;
 
 std::filesystem::path storeFileIn(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) log::error("cannot create the data folder {}: {}", dir.string(), ec.message());
-    return dir / kStoreFile;
+    return dir / kProgressFileName;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "app/data_paths.hpp"
+
 namespace qp::app {
 namespace {
 
@@ -58,6 +60,22 @@ TEST(CommandLineTest, HelpAndVersionLeaveWithZero) {
                              "--rounds", "--seed", "--script", "--data-dir", "--assets",
                              "--fullscreen", "--windowed", "--mute", "--verbose", "--version"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+// After the options a player learns where their progress is and which keys do what.
+TEST(CommandLineTest, HelpEndsWithTheFoldersAndTheKeys) {
+    const std::string help = std::get<CommandLineExit>(parse({"--help"})).text;
+    const std::size_t files = help.find("\nFiles"), keys = help.find("\nKeys:");
+    ASSERT_NE(files, std::string::npos) << help;
+    ASSERT_NE(keys, std::string::npos) << help;
+    EXPECT_LT(help.find("--verbose"), files) << "the folders come after the options";
+    EXPECT_LT(files, keys);
+    const DataPaths here = dataPaths({});
+    for (const std::filesystem::path& file :
+         {here.progressFile(), here.settingsFile(), here.windowStateFile(), here.logFile()})
+        EXPECT_NE(help.find(file.string(), files), std::string::npos) << file;
+    for (const char* key : {"Escape", "F11", "Alt+Enter"})
+        EXPECT_NE(help.find(key, keys), std::string::npos) << key;
 }
 
 class BadCommandLineTest : public ::testing::TestWithParam<std::vector<const char*>> {};
