@@ -118,6 +118,12 @@ LineResult parseLine(std::string_view line) {
         a.kind = verb == "key" ? Kind::KeyBack : Kind::PointerUp;
         return {a, {}};
     }
+    if (verb == "focus") {
+        if (args != "lost" && args != "gained") return {{}, "focus needs: lost or gained"};
+        a.kind = Kind::Focus;
+        a.focused = args == "gained";
+        return {a, {}};
+    }
     if (verb == "press" || verb == "screenshot" || verb == "dump") {
         if (args.empty()) return {{}, std::string(verb) + " needs a name"};
         a.kind = verb == "press" ? Kind::Press : verb == "dump" ? Kind::Dump : Kind::Screenshot;

@@ -17,6 +17,7 @@ struct ScriptAction {
         PointerMove,
         PointerUp,
         KeyBack,
+        Focus,
         Screenshot,
         Dump,
         StoreInt,
@@ -31,6 +32,7 @@ struct ScriptAction {
     std::string value;   // store value, as written
     std::int32_t intValue = 0;  // store-int, checked when the script is read
     float floatValue = 0;       // store-float, checked when the script is read
+    bool focused = true;        // focus gained or lost
 };
 
 struct Script {

@@ -80,6 +80,10 @@ std::string ScriptRunner::perform(const ScriptAction& action) {
             input.backKey(input.nextFrame());
             input.stepFrames(2);
             return {};
+        case Kind::Focus:
+            // As the window reports it: between frames.
+            session_.engine().device().notifyFocus(action.focused);
+            break;
         case Kind::Screenshot:
         case Kind::Dump:
             return writeFile(action);

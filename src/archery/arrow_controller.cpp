@@ -256,12 +256,21 @@ void ArrowController::shootArrow() {
         const float bowAngle = bow ? bow->transform().eulerAngles().z : arrowAngles.z;
         const Quat aim = Quat::fromEuler({arrowAngles.x, arrowAngles.y, bowAngle});
         body->addForce(aim.rotate({length * kFullDrawSpeed, 0, 0}), ForceMode::VelocityChange);
+        std::erase_if(shotArrows_, [](const Ref<GameObject>& shot) { return !shot; });
+        shotArrows_.emplace_back(arrow.get());
     }
     stringPullout = stringRestPosition;
     if (camMovement* follow = cameraMovement()) {
         follow->resetCamera();
         follow->setArrow(arrow.get());
     }
+}
+
+void ArrowController::takeBackArrows() {
+    for (const Ref<GameObject>& shot : shotArrows_)
+        if (shot) gameObject().scene().destroy(*shot);
+    shotArrows_.clear();
+    if (camMovement* follow = cameraMovement()) follow->resetCamera();
 }
 
 void ArrowController::drawBowString() {

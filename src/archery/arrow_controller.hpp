@@ -72,6 +72,9 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     void prepareArrow();
     void drawBowString();
     void shootArrow();
+    // The round is over or left: arrows still in flight go with it, and the camera that
+    // followed one comes home, so the next round starts with the bow in view.
+    void takeBackArrows();
 
     // The bow or arrow template in use: the store item of that type names it by its number.
     // An item that names none of them gives the first, with a log line.
@@ -93,6 +96,7 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     Ref<AudioSource> drawSound_;
     Ref<AudioSource> releaseSound_;
     Ref<AudioSource> swooshSound_;
+    std::vector<Ref<GameObject>> shotArrows_;
     // Whether the press now held began in the world: one the round's controls did not take,
     // made while the round ran. Only such a press draws, so a tap on a button never looses an
     // arrow.

@@ -89,6 +89,10 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFie
     void tap_openShop();
     void tap_closeShop();
 
+    // The one way the game pauses when the window loses the focus or is minimised: a round
+    // in play stops behind the pause panel and waits for the player to resume it.
+    void pauseOnFocusLoss();
+
   private:
     GameObject* controlJustPressed() const;
     void seedFirstRun();
@@ -96,6 +100,13 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFie
     void refreshLevelButton(int k);
     void unlockLevelButton(GameObject& button);
     void startRoundTimer();
+    void stopRound();
+    void resetRoundState();
+    void hideRoundPanels();
+    void hideReloadBar();
+    void pauseRound();
+    bool roundInPlay() const;
+    void refreshChallengeList();
     void setRoundButtons(bool on);
     void hideBowInUse();
     void hideTargetSlots();

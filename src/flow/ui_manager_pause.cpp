@@ -53,8 +53,7 @@ void UI_Manager::btn_on() {
 void UI_Manager::tap_uibtns(int num) {
     playSourceOf(controlJustPressed());
     if (num == 3) {
-        gamepause_status = true;
-        if (GamePlay_PausePanel) GamePlay_PausePanel->setActive(true);
+        pauseRound();
     } else if (num == 1) {
         DestroyItems();
         if (mode_name == "Candy_GameMode") {
@@ -82,6 +81,7 @@ void UI_Manager::tap_PasuePanel_UI(int num) {
         }
         DestroyItems();
         if (GamePlay_PausePanel) GamePlay_PausePanel->setActive(false);
+        refreshChallengeList();
         leaveRound(game_timeModeCanvas);
     }
 }
@@ -95,11 +95,13 @@ void UI_Manager::tap_openShop() {
         if (b->callTable().has("Update_ArcheryShop")) b->callByName("Update_ArcheryShop");
 }
 
+// The round stays paused, and says so: without the pause panel a paused round looks hung.
 void UI_Manager::tap_closeShop() {
     log::info("the store closed; the round stays paused until it is resumed");
     showCanvas(game_archeryStoreCanvas, false);
     showCanvas(game_playCanvas, true);
     if (gamePlay_MainObjects) gamePlay_MainObjects->setActive(true);
+    if (!ending_status) pauseRound();
 }
 
 }  // namespace qp

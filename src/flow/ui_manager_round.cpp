@@ -54,6 +54,9 @@ void UI_Manager::startGamePlay() {
     calculated_time = total_time / selected_time;
     showCanvas(game_playCanvas, true);
     if (gamePlay_MainObjects) gamePlay_MainObjects->setActive(true);
+    // With the world shown, so that the camera it holds is found and brought home.
+    stopRound();
+    resetRoundState();
     setRoundButtons(true);
     if (GameObject* coins = gameObject().scene().find("Coins"))
         coins->transform().setLocalPosition(kCoinsPlace);
@@ -84,7 +87,9 @@ Routine UI_Manager::Game_Timer(float step) {
         timebar->setFillAmount(timebar->fillAmount() - step);
         co_await waitSeconds(1);
     }
-    if (timebar && timebar->fillAmount() == 0) Game_End();
+    // A round paused after its last step ends when the player resumes it, not behind the
+    // pause panel or the store.
+    if (timebar && timebar->fillAmount() == 0 && !gamepause_status) Game_End();
 }
 
 void UI_Manager::Set_StringPower(float string_power) {
@@ -177,6 +182,7 @@ void UI_Manager::hideTargetSlots() {
 
 void UI_Manager::DestroyItems() {
     gamepause_status = true;
+    stopRound();
     setRoundButtons(false);
     if (GameObject* bubbles = gameObject().scene().find("Instantiate_Bubbles"))
         for (int i = 0; i < bubbles->childCount(); ++i)

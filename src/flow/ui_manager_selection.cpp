@@ -58,19 +58,24 @@ void UI_Manager::setGameMode() {
         Open_LevelSelection_UI();
     } else if (mode_name == "Time_GameMode") {
         showCanvas(game_ModeSelectionCanvas, false);
-        SettingsStore& store = engine().settings();
-        for (int i = 0; TimeModes_Bundles && i < TimeModes_Bundles->childCount(); ++i) {
-            GameObject& challenge = *TimeModes_Bundles->child(i);
-            const std::string& n = challenge.name();
-            setLabel(challenge.child(0), n);
-            setLabel(challenge.child(1),
-                     "challenge state: " + shortestText(store.getFloat(PrefsManager::challengeKey(
-                                               PrefsManager::ChanllengeState_Unit_Key, n))));
-            setLabel(challenge.child(2),
-                     "Target : " + shortestText(store.getFloat(PrefsManager::challengeKey(
-                                       PrefsManager::Target_Unit_Key, n))));
-        }
+        refreshChallengeList();
         showCanvas(game_timeModeCanvas, true);
+    }
+}
+
+// Whichever way the list is reached, it shows the stage and target the store holds now.
+void UI_Manager::refreshChallengeList() {
+    SettingsStore& store = engine().settings();
+    for (int i = 0; TimeModes_Bundles && i < TimeModes_Bundles->childCount(); ++i) {
+        GameObject& challenge = *TimeModes_Bundles->child(i);
+        const std::string& n = challenge.name();
+        setLabel(challenge.child(0), n);
+        setLabel(challenge.child(1),
+                 "challenge state: " + shortestText(store.getFloat(PrefsManager::challengeKey(
+                                           PrefsManager::ChanllengeState_Unit_Key, n))));
+        setLabel(challenge.child(2),
+                 "Target : " + shortestText(store.getFloat(
+                                   PrefsManager::challengeKey(PrefsManager::Target_Unit_Key, n))));
     }
 }
 
@@ -164,9 +169,15 @@ void UI_Manager::TargetBased_Initializer() {
     totalcandy_count = candy_count;
 }
 
+// The list can be reached from a candy round's pause panel: the round it starts is a
+// challenge all the same, counted and settled as one.
 void UI_Manager::setTimeMode() {
     GameObject* c = controlJustPressed();
     if (!c) return;
+    mode_name = "Time_GameMode";
+    candy_count = 0;
+    candyPick_count = 0;
+    totalcandy_count = 0;
     mode_timer = c->name();
     selected_time = static_cast<float>(numberIn(cc, c->name()));
     showCanvas(game_timeModeCanvas, false);

@@ -4,6 +4,7 @@
 #include "flow/ui_manager.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/audio_system.hpp"
+#include "platform/device.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/settings_store.hpp"
@@ -61,6 +62,9 @@ void UI_Manager::start() {
     cc = CommonClass{};
     startRoutine(Loading_Splash());
     seedFirstRun();
+    engine().device().onFocusChanged(*this, [this](bool focused) {
+        if (!focused) pauseOnFocusLoss();
+    });
 }
 
 void UI_Manager::seedFirstRun() {

@@ -22,8 +22,14 @@ class Canvas : public Cloneable<Canvas, Component> {
     bool shown() const;
     void setShown(bool shown);
 
+    // A modal canvas (a store, a dialog) takes every press on the screen while it is shown,
+    // whether or not a control of its own is there: nothing on the canvases below reacts.
+    bool modal() const { return modal_; }
+    void setModal(bool modal) { modal_ = modal; }
+
   private:
     int sortOrder_ = 0;
+    bool modal_ = false;
 };
 
 }  // namespace qp

@@ -77,6 +77,7 @@ UiHit UiSystem::hitAt(Vec2 point) const {
         UiHit topmost;
         findTopmost((*it)->gameObject(), point, true, UiPlacement::ofCanvas(), topmost);
         if (topmost.onUi) return topmost;
+        if ((*it)->modal()) return UiHit{true, nullptr};
     }
     return {};
 }

@@ -37,7 +37,8 @@ struct UiHit {
 // down, and within a canvas the object last in the tree (a later sibling, or a child over its
 // parent). What counts is an interactable button or an image marked as a raycast target; hidden
 // canvases, inactive objects and disabled buttons are not there for presses. A canvas with
-// nothing under the pointer lets the press through to the canvases below.
+// nothing under the pointer lets the press through to the canvases below, unless it is modal:
+// a modal canvas keeps every press for itself.
 //
 // A press the UI does not take goes to the collider under the pointer, if a collider picker is
 // set: its object's behaviours get onPointerDown, onPointerDrag in every later frame while the

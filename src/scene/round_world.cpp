@@ -240,7 +240,9 @@ void buildRoundWorld(Scene& scene, UI_Manager& flow) {
     auto& bowController = manager.addComponent<ArrowController>();
     bowController.Bows_Bundles = &buildBows(world);
     bowController.Arrows_Bundles = &buildArrowTemplates(world);
-    bowController.gameManager = &manager;
+    // Shot arrows fly inside the world, so that an arrow in flight when the store opens stands
+    // still with the walls that end it and flies on when the round comes back.
+    bowController.gameManager = &scene.create("Shot_Arrows", &world);
     bowController.setEnabled(false);
 
     auto& spawner = manager.addComponent<BubbleSpawner>();

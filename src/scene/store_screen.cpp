@@ -258,6 +258,9 @@ void buildHeader(GameObject& canvas, const StoreExit& exit, ArcheryShop& shop) {
 
 GameObject& buildStore(Scene& scene, std::string canvasName, int sortOrder, StoreExit exit) {
     GameObject& canvas = makeCanvas(scene, std::move(canvasName), sortOrder, false);
+    // The store covers the screen it was opened from; a press between its panels must not
+    // reach that screen's controls.
+    canvas.getComponent<Canvas>()->setModal(true);
     auto& shop = canvas.addComponent<ArcheryShop>();
     makeImage(canvas, "background", "menu_bg", kFullScreen);
     if (!exit.target) exit.target = &canvas;

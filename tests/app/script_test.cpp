@@ -22,10 +22,12 @@ TEST(ScriptTest, ReadsEveryActionAndCountsTheLeadingStoreLines) {
         "key back\n"
         "screenshot shots/menu.png\n"
         "dump out/state.json\n"
-        "store-float late 2.5\n");
+        "store-float late 2.5\n"
+        "focus lost\n"
+        "focus gained\n");
     ASSERT_TRUE(std::holds_alternative<Script>(parsed));
     const Script& s = std::get<Script>(parsed);
-    ASSERT_EQ(s.actions.size(), 11u);
+    ASSERT_EQ(s.actions.size(), 13u);
     EXPECT_EQ(s.preparedCount, 2u);
     EXPECT_EQ(s.actions[1].value, "store_bowbtn2");
     EXPECT_EQ(s.actions[2].kind, ScriptAction::Kind::Wait);
@@ -34,6 +36,9 @@ TEST(ScriptTest, ReadsEveryActionAndCountsTheLeadingStoreLines) {
     EXPECT_EQ(s.actions[3].text, "Candy_GameMode");
     EXPECT_FLOAT_EQ(s.actions[4].y, 80.5f);
     EXPECT_EQ(s.actions[8].text, "shots/menu.png");
+    EXPECT_EQ(s.actions[11].kind, ScriptAction::Kind::Focus);
+    EXPECT_FALSE(s.actions[11].focused);
+    EXPECT_TRUE(s.actions[12].focused);
 }
 
 struct BadLine {
@@ -57,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"jump 3\n", 1}, BadLine{"wait 1\nwait -2\n", 2}, BadLine{"wait soon\n", 1},
         BadLine{"wait 1\n\npointer-down 10\n", 3}, BadLine{"pointer-down 1 2 3\n", 1},
         BadLine{"pointer-down 1e300 -1e300\n", 1}, BadLine{"press\n", 1}, BadLine{"key enter\n", 1},
-        BadLine{"store-int coins lots\n", 1}, BadLine{"store-int coins 99999999999\n", 1},
-        BadLine{"store-float speed\n", 1}, BadLine{"wait nan\n", 1},
-        BadLine{"store-float coins 1e308\n", 1}, BadLine{"store-float coins -3.5e38\n", 1},
-        BadLine{"store-float coins inf\n", 1}));
+        BadLine{"focus\n", 1}, BadLine{"focus away\n", 1}, BadLine{"store-int coins lots\n", 1},
+        BadLine{"store-int coins 99999999999\n", 1}, BadLine{"store-float speed\n", 1},
+        BadLine{"wait nan\n", 1}, BadLine{"store-float coins 1e308\n", 1},
+        BadLine{"store-float coins -3.5e38\n", 1}, BadLine{"store-float coins inf\n", 1}));
 
 // What a store line will write, read once: the run writes exactly this and cannot fail on it.
 TEST(ScriptTest, StoreNumbersAtTheEdgesOfTheirKindsAreReadAsTheyWillBeSaved) {

@@ -69,7 +69,7 @@ TEST_P(ArcheryDrawTest, ReleaseLoosesTheArrowAwayFromThePointerAtTheDrawsSpeed) 
     }
     ASSERT_TRUE(arrow);
     EXPECT_TRUE(ArrowController::arrowShot);
-    EXPECT_EQ(arrow->parent(), &object("gameManager"));
+    EXPECT_EQ(arrow->parent(), &object("Shot_Arrows")) << "off the bow, into the world";
     const Vec3 v = arrow->getComponent<Rigidbody>()->velocity();
     EXPECT_NEAR(v.x, c.velocity.x, 0.01);
     EXPECT_NEAR(v.y, c.velocity.y, 1.0) << "less a few steps of gravity";

@@ -71,7 +71,7 @@ TEST_F(InputLatencyTest, TheArrowIsLoosedInTheFrameTheReleaseArrives) {
     input().pointerUp();
     frame();
     EXPECT_TRUE(ArrowController::arrowShot);
-    EXPECT_EQ(arrow->parent(), &object("gameManager"));
+    EXPECT_EQ(arrow->parent(), &object("Shot_Arrows")) << "off the bow, into the world";
     EXPECT_GT(arrow->getComponent<Rigidbody>()->velocity().x, 0);
 }
 

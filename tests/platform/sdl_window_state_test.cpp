@@ -5,6 +5,7 @@
 
 #include "app/window_state.hpp"
 #include "platform/audio_system.hpp"
+#include "platform/device.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -93,6 +94,7 @@ TEST_F(WindowStateTest, MinimisingSilencesTheGameUntilTheWindowIsBack) {
     audio.setListenerVolume(0.7f);
     deliver({windowEvent(SDL_WINDOWEVENT_MINIMIZED)});
     EXPECT_EQ(audio.listenerVolume(), 0);
+    EXPECT_FALSE(engine_.device().hasFocus()) << "a minimised window has lost the focus";
     deliver({windowEvent(SDL_WINDOWEVENT_MINIMIZED)});
     deliver({windowEvent(SDL_WINDOWEVENT_RESTORED)});
     EXPECT_EQ(audio.listenerVolume(), 0.7f) << "a second minimise does not lose the volume";

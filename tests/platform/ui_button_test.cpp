@@ -156,6 +156,21 @@ TEST_F(UiButtonTest, TheTopmostThingUnderThePointerTakesThePress) {
          "backbtn"},
         {"blocking panel", [](Scenery& v) { v.blocker->setActive(true); }, {512, 300}, ""},
         {"nothing on the top canvas there", [](Scenery&) {}, {112, 100}, "corner"},
+        {"nothing on a modal top canvas there",
+         [](Scenery& v) { v.front->getComponent<Canvas>()->setModal(true); },
+         {112, 100},
+         ""},
+        {"a control on a modal top canvas",
+         [](Scenery& v) { v.front->getComponent<Canvas>()->setModal(true); },
+         {512, 300},
+         "over"},
+        {"a hidden modal canvas",
+         [](Scenery& v) {
+             v.front->getComponent<Canvas>()->setModal(true);
+             v.front->getComponent<Canvas>()->setShown(false);
+         },
+         {112, 100},
+         "corner"},
     };
     for (const auto& c : cases) {
         Scenery v{};

@@ -106,6 +106,9 @@ void WindowEvents::windowChanged(const SDL_WindowEvent& change, Engine& engine) 
             engine.device().notifyFocus(false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
+            // Not every window manager takes the focus from a window it minimises; the game
+            // must hear of it all the same.
+            engine.device().notifyFocus(false);
             silence(engine);
             break;
         case SDL_WINDOWEVENT_RESTORED:

@@ -14,7 +14,8 @@ class Engine;
 
 // Hands a window's events to the engine: the mouse's left button and fingers to Input (in
 // logical pixels, through the letterbox), Escape and the Android back key as the back key,
-// focus changes to the Device, closing the window as a request to quit. F11 and Alt+Enter
+// focus changes to the Device (minimising is a loss of focus), closing the window as a request
+// to quit. F11 and Alt+Enter
 // toggle fullscreen. While the window is minimised the listener volume is 0, and comes back
 // as it was.
 class WindowEvents {
