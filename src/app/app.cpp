@@ -5,9 +5,7 @@
 #endif
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string_view>
 
 #include "app/autoplay.hpp"
@@ -22,6 +20,7 @@
 #include "app/window_state.hpp"
 #include "platform/audio_system.hpp"
 #include "platform/device.hpp"
+#include "platform/file_read.hpp"
 #include "platform/log.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
@@ -40,11 +39,10 @@ int fail(const std::string& message) {
 }
 
 int runScript(const Options& options, GameSession& session) {
-    std::ifstream in(options.script);
-    if (!in) return fail("cannot read the script " + options.script.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = parseScript(text.str());
+    const FileBytes text = readFileCapped(options.script, kMaxScriptBytes);
+    if (!text.ok)
+        return fail("cannot read the script " + options.script.string() + ": it " + text.problem);
+    auto parsed = parseScript(text.bytes);
     if (auto* error = std::get_if<ScriptError>(&parsed))
         return fail(options.script.string() + ":" + std::to_string(error->line) + ": " +
                     error->message);

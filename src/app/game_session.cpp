@@ -56,8 +56,8 @@ void GameSession::checkResources() {
     Resources& resources = engine_->resources();
     const auto text = resources.text(kLevelFileName);
     if (!text) {
-        problem_ = "the level file \"" + std::string(kLevelFileName) + "\" is missing from " +
-                   (resources.root() / "texts").string();
+        problem_ = "the level file \"" + std::string(kLevelFileName) + "\" " +
+                   resources.textProblem(kLevelFileName);
         return;
     }
     const auto problems = validateLevelFile(*text, resources, kTargetSlots);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ struct ScriptError {
     int line = 0;
     std::string message;
 };
+
+// The longest script file read: thousands of lines, far more than any run needs.
+constexpr std::size_t kMaxScriptBytes = 8 * 1024 * 1024;
 
 // Reads a script, one action per line; blank lines and lines starting with '#' are skipped.
 // A screenshot or dump FILE that is absolute or has a ".." part is an error.

@@ -1,18 +1,21 @@
 #include "platform/audio_system.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
 
 #include "platform/engine.hpp"
+#include "platform/file_read.hpp"
 #include "platform/log.hpp"
 #include "platform/resources.hpp"
 
 namespace qp {
 
 namespace {
+
+// A clip is a few seconds of game sound; the cap keeps a stray file from being read whole.
+constexpr std::size_t kMaxClipBytes = 64 * 1024 * 1024;
 
 std::uint64_t littleEndian(const std::string& bytes, std::size_t at, int count) {
     std::uint64_t value = 0;
@@ -70,9 +73,8 @@ std::vector<PlayedSound> SilentAudio::sounding() const {
 
 double SilentAudio::clipSeconds(const std::filesystem::path& file) {
     if (auto it = lengths_.find(file); it != lengths_.end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    const std::optional<double> seconds = oggVorbisSeconds(bytes);
+    const std::optional<double> seconds =
+        oggVorbisSeconds(readFileCapped(file, kMaxClipBytes).bytes);
     if (!seconds) log::warn("cannot tell how long {} plays; taking it as silent", file.string());
     return lengths_[file] = seconds.value_or(0.0);
 }

@@ -1,8 +1,6 @@
 #include "platform/resources.hpp"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/file_read.hpp"
 #include "platform/log.hpp"
 
 namespace qp {
@@ -11,14 +9,23 @@ std::optional<std::string> Resources::text(std::string_view name) {
     const std::string key(name);
     if (auto it = texts_.find(key); it != texts_.end()) return it->second;
     const std::filesystem::path file = root_ / "texts" / (key + ".txt");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    FileBytes read = readFileCapped(file, kMaxTextBytes);
+    if (read.missing) {
         log::error("the text resource \"{}\" is missing (looked for {})", key, file.string());
+        textProblems_[key] = "is missing from " + file.parent_path().string();
         return std::nullopt;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    return texts_[key] = all.str();
+    if (!read.ok) {
+        textProblems_[key] = "cannot be used: " + file.string() + " " + read.problem;
+        log::error("the text resource \"{}\" {}", key, textProblems_[key]);
+        return std::nullopt;
+    }
+    return texts_[key] = std::move(read.bytes);
+}
+
+std::string Resources::textProblem(std::string_view name) const {
+    const auto it = textProblems_.find(std::string(name));
+    return it == textProblems_.end() ? std::string() : it->second;
 }
 
 std::filesystem::path Resources::spritePath(std::string_view name) const {

@@ -1,11 +1,11 @@
 #include "platform/sprite_renderer.hpp"
 
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/engine.hpp"
+#include "platform/file_read.hpp"
 #include "platform/log.hpp"
 #include "platform/resources.hpp"
 
@@ -52,12 +52,10 @@ Vec2 naturalSize(const std::filesystem::path& file) {
     static std::map<std::filesystem::path, Vec2> known;
     if (auto it = known.find(file); it != known.end()) return it->second;
     Vec2 size;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        log::error("the sprite file {} is missing", file.string());
-    } else if (auto pixels = svgPixelSize(text.str())) {
+    const FileBytes read = readFileCapped(file, Resources::kMaxSpriteBytes);
+    if (!read.ok) {
+        log::error("the sprite file {} cannot be used: it {}", file.string(), read.problem);
+    } else if (auto pixels = svgPixelSize(read.bytes)) {
         size = {pixels->x / SpriteRenderer::kPixelsPerUnit,
                 pixels->y / SpriteRenderer::kPixelsPerUnit};
     } else {

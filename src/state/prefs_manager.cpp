@@ -1,6 +1,9 @@
 #include "state/prefs_manager.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <set>
 
 #include "platform/log.hpp"
 #include "platform/settings_store.hpp"
@@ -24,11 +27,47 @@ SettingsStore* store() {
     return boundStore;
 }
 
-float readFloat(std::string_view key) {
-    return store() ? store()->getFloat(key) : 0.0f;
+// Saved numbers come from a file anyone can edit. Past 2^24 a float no longer holds every
+// whole number, so a coin balance there stops changing when coins are spent; no play comes
+// near it.
+constexpr float kMaxSavedNumber = 16777216.0f;
+
+struct Range {
+    float low = -kMaxSavedNumber;
+    float high = kMaxSavedNumber;
+};
+constexpr Range kCount{0.0f, kMaxSavedNumber};  // balances, stages, round lengths, units
+constexpr Range kStars{0.0f, 3.0f};
+constexpr Range kFlag{0.0f, 1.0f};
+// The shop stops at 4; a little past it is the most a stored level can claim, so that a
+// doctored store cannot ask for a billion swords.
+constexpr int kMaxPowerUpLevel = 8;
+
+std::set<std::string, std::less<>> badValuesLogged;  // one line per key, not one per frame
+
+void logBadValue(std::string_view key, const std::string& value, const std::string& used) {
+    if (badValuesLogged.contains(key)) return;
+    badValuesLogged.emplace(key);
+    log::warn("saved value of '{}' is {}, which play cannot reach; using {}", key, value, used);
+}
+
+// A value that is not finite reads as 0; one outside its range as the nearest end of it.
+float readFloat(std::string_view key, Range range = {}) {
+    const float stored = store() ? store()->getFloat(key) : 0.0f;
+    const float used = std::isfinite(stored) ? std::clamp(stored, range.low, range.high) : 0.0f;
+    if (used != stored || std::isnan(stored)) {
+        logBadValue(key, fmt::format("{}", stored), fmt::format("{}", used));
+    }
+    return used;
 }
 int readInt(std::string_view key) {
     return store() ? store()->getInt(key) : 0;
+}
+int readPowerUpLevel(std::string_view key) {
+    const int stored = readInt(key);
+    const int used = std::clamp(stored, 0, kMaxPowerUpLevel);
+    if (used != stored) logBadValue(key, std::to_string(stored), std::to_string(used));
+    return used;
 }
 std::string readString(std::string_view key) {
     return store() ? store()->getString(key) : "";
@@ -42,6 +81,17 @@ void writeInt(std::string_view key, int value) {
 }
 void writeString(std::string_view key, std::string_view value) {
     if (store()) store()->setString(key, value);
+}
+
+Range levelRange(std::string_view unit) {
+    if (unit == PrefsManager::Star_Unit_Key) return kStars;
+    if (unit == PrefsManager::LevelCount_Unit_Key || unit == PrefsManager::Played_Unit_Key)
+        return kFlag;
+    return kCount;
+}
+
+Range totalRange(std::string_view name) {
+    return name == PrefsManager::TotalCoinCount_Key ? kCount : Range{};
 }
 
 std::string joined(std::string_view prefix, std::string_view name) {
@@ -76,14 +126,15 @@ void advanceChallenge(std::string_view modeName, float stage) {
     };
     const float score = static_cast<float>(UI_ManagerFields::score);
     writeFloat(key(PrefsManager::ChanllengeState_Unit_Key), stage + 1.0f);
-    const float powerUp = readFloat(key(PrefsManager::PowerUp_Unit_Key)) * kPowerUpUnitFactor;
+    const float powerUp =
+        readFloat(key(PrefsManager::PowerUp_Unit_Key), kCount) * kPowerUpUnitFactor;
     writeFloat(key(PrefsManager::PowerUp_Unit_Key), powerUp);
     writeFloat(key(PrefsManager::Coins_Unit_Key), powerUp * kCoinsPerPowerUpUnit);
     writeFloat(key(PrefsManager::SpawnSpeed_Unit_Key),
-               readFloat(key(PrefsManager::SpawnSpeed_Unit_Key)) + kSpawnSpeedStep);
+               readFloat(key(PrefsManager::SpawnSpeed_Unit_Key), kCount) + kSpawnSpeedStep);
     writeFloat(key(PrefsManager::Target_Unit_Key), score);
     writeFloat(key(PrefsManager::CollectedCandies_Unit_Key),
-               readFloat(key(PrefsManager::CollectedCandies_Unit_Key)) + score);
+               readFloat(key(PrefsManager::CollectedCandies_Unit_Key), kCount) + score);
 }
 
 void startChallenge(const ChallengeStart& start) {
@@ -102,6 +153,7 @@ void startChallenge(const ChallengeStart& start) {
 void PrefsManager::bind(SettingsStore* store) {
     boundStore = store;
     unboundUseLogged = false;
+    badValuesLogged.clear();
 }
 
 std::string PrefsManager::challengeKey(std::string_view unitName, std::string_view modeName) {
@@ -117,7 +169,7 @@ std::string PrefsManager::levelKey(std::string_view modeName, int level_no,
 }
 
 void PrefsManager::Set_Unit_Key(std::string_view modeName) {
-    const float stage = readFloat(challengeKey(ChanllengeState_Unit_Key, modeName));
+    const float stage = readFloat(challengeKey(ChanllengeState_Unit_Key, modeName), kCount);
     if (stage != 0.0f) {
         advanceChallenge(modeName, stage);
         return;
@@ -127,7 +179,7 @@ void PrefsManager::Set_Unit_Key(std::string_view modeName) {
 }
 
 float PrefsManager::Get_Unit_Key(std::string_view modeName, std::string_view unit_name) {
-    return readFloat(challengeKey(unit_name, modeName));
+    return readFloat(challengeKey(unit_name, modeName), kCount);
 }
 
 void PrefsManager::SetMode_LevelPlayed_Key(std::string_view modeName, int level_no) {
@@ -151,7 +203,8 @@ void PrefsManager::SetMode_LevelPlayed_Key(std::string_view modeName, int level_
 
 float PrefsManager::GetMode_LevelPlayed_Key(std::string_view modeName, int level_no,
                                             std::string_view ModeLevel_unitname_value) {
-    return readFloat(levelKey(modeName, level_no, ModeLevel_unitname_value));
+    return readFloat(levelKey(modeName, level_no, ModeLevel_unitname_value),
+                     levelRange(ModeLevel_unitname_value));
 }
 
 void PrefsManager::SetStars(std::string_view modeName, int level_no, int no_OfStars) {
@@ -165,20 +218,20 @@ void PrefsManager::SetStars(std::string_view modeName, int level_no, int no_OfSt
 
 void PrefsManager::SetTotalCount(float Total, std::string_view Total_name) {
     const std::string key = joined(TotalCoinCount_Key, Total_name);
-    writeFloat(key, readFloat(key) + Total);
+    writeFloat(key, readFloat(key, totalRange(Total_name)) + Total);
 }
 
 float PrefsManager::GetTotalCount(std::string_view Total_name) {
-    return readFloat(joined(TotalCoinCount_Key, Total_name));
+    return readFloat(joined(TotalCoinCount_Key, Total_name), totalRange(Total_name));
 }
 
 void PrefsManager::SetPowerUp_Key(std::string_view itemName) {
     const std::string key = joined(PowerUp_Key, itemName);
-    writeInt(key, readInt(key) + 1);
+    writeInt(key, readPowerUpLevel(key) + 1);
 }
 
 int PrefsManager::GetPowerUp_Key(std::string_view itemName) {
-    return readInt(joined(PowerUp_Key, itemName));
+    return readPowerUpLevel(joined(PowerUp_Key, itemName));
 }
 
 void PrefsManager::SetPurchasedItemStatus(std::string_view itemName) {

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +164,141 @@ TEST_F(DamagedInputsRunTest, ADataFolderThatCannotBeMadeIsNamedAndTheRoundIsPlay
     }
     EXPECT_EQ(readAll(regularFile), "a player's file");
 }
+
+// [SECTION] Hostile inputs
+
+// Something put where the game reads a file, or on its command line. Each ends in a play or
+// in one clear message, never in an abort, and leaves nothing outside the data folder.
+struct HostileInput {
+    const char* name;
+    // Breaks the copy of the assets and returns the arguments after --headless.
+    std::function<std::vector<std::string>(const fs::path& assets, const fs::path& dir)> setUp;
+    int code;
+    const char* message;  // a part of one line of standard error
+};
+
+fs::path scriptIn(const fs::path& dir, const std::string& text) {
+    std::ofstream(dir / "script.txt", std::ios::binary) << text;
+    return dir / "script.txt";
+}
+
+std::vector<std::string> playScript(const fs::path& assets, const fs::path& dir,
+                                    const std::string& text) {
+    return {"--script", scriptIn(dir, text), "--assets", assets, "--data-dir", dir / "data"};
+}
+
+fs::path levelFile(const fs::path& assets) {
+    return assets / "texts" / "Bubble Data Level.txt";
+}
+
+void replaceWithLink(const fs::path& file, const fs::path& target) {
+    fs::remove(file);
+    fs::create_symlink(target, file);
+}
+
+const HostileInput kHostileInputs[] = {
+    {"LevelFileIsAnEndlessDevice",
+     [](const fs::path& assets, const fs::path& dir) {
+         replaceWithLink(levelFile(assets), "/dev/zero");
+         return playScript(assets, dir, "wait 0.1\n");
+     },
+     1, "\" cannot be used: "},
+    {"LevelFileIsADirectory",
+     [](const fs::path& assets, const fs::path& dir) {
+         fs::remove(levelFile(assets));
+         fs::create_directory(levelFile(assets));
+         return playScript(assets, dir, "wait 0.1\n");
+     },
+     1, "Bubble Data Level.txt is a directory"},
+    {"LevelFileIsHuge",
+     [](const fs::path& assets, const fs::path& dir) {
+         std::ofstream(levelFile(assets)) << std::string(3 * 1024 * 1024, '|');
+         return playScript(assets, dir, "wait 0.1\n");
+     },
+     1, "is larger than"},
+    {"SpriteIsADirectory",
+     [](const fs::path& assets, const fs::path& dir) {
+         fs::remove(assets / "sprites" / "menu_bg.svg");
+         fs::create_directory(assets / "sprites" / "menu_bg.svg");
+         return playScript(assets, dir, "wait 1.6\nscreenshot menu.png\n");
+     },
+     0, "the sprite \"menu_bg\" cannot be used: the file is a directory"},
+    {"SpriteIsAnEndlessDevice",
+     [](const fs::path& assets, const fs::path& dir) {
+         replaceWithLink(assets / "sprites" / "menu_bg.svg", "/dev/zero");
+         return playScript(assets, dir, "wait 1.6\nscreenshot menu.png\n");
+     },
+     0, "the sprite \"menu_bg\" cannot be used: the file is a device"},
+    {"ScriptIsAnEndlessDevice",
+     [](const fs::path& assets, const fs::path& dir) {
+         return std::vector<std::string>{"--script", "/dev/zero",  "--assets",
+                                         assets,     "--data-dir", dir / "data"};
+     },
+     1, "cannot read the script /dev/zero: it is a device"},
+    {"ScriptStoresAFloatBeyondFloats",
+     [](const fs::path& assets, const fs::path& dir) {
+         return playScript(assets, dir, "store-float TotalCoinCount_KeyTotalCoinCount_Key 1e308\n");
+     },
+     1, "store-float needs a number a 32-bit float holds"},
+    {"ScriptDumpsStoreTextThatIsNotUtf8",
+     [](const fs::path& assets, const fs::path& dir) {
+         return playScript(assets, dir,
+                           "store-string LastSelectedItem_Keyodd \xff\xfe\xc3\nwait 0.1\n"
+                           "dump state.json\n");
+     },
+     0, ""},
+    {"ScriptWithNoLineBreaksAtAll",
+     [](const fs::path& assets, const fs::path& dir) {
+         return playScript(assets, dir, std::string(4 * 1024 * 1024, 'w'));
+     },
+     1, "unknown action"},
+    {"LevelThatIsNotANumber",
+     [](const fs::path& assets, const fs::path& dir) {
+         return std::vector<std::string>{"--autoplay", "--mode", "candy",      "--level",   "nan",
+                                         "--assets",   assets,   "--data-dir", dir / "data"};
+     },
+     -1, ""},
+};
+
+void PrintTo(const HostileInput& input, std::ostream* out) {
+    *out << input.name;
+}
+
+class HostileInputRunTest : public DamagedInputsRunTest,
+                            public ::testing::WithParamInterface<HostileInput> {};
+
+TEST_P(HostileInputRunTest, EndsInAPlayOrOneMessageAndWritesOnlyInTheDataFolder) {
+    const HostileInput& input = GetParam();
+    const fs::path assets = assetsCopy();
+    const Outcome o = run(input.setUp(assets, dir_.path()));
+
+    ASSERT_TRUE(o.exited) << "ended by a signal: " << o.err;
+    if (input.code >= 0) {
+        EXPECT_EQ(o.code, input.code) << o.err;
+    } else {
+        EXPECT_NE(o.code, 0) << o.err;
+    }
+    EXPECT_EQ(o.err.find("terminate called"), std::string::npos) << o.err;
+    if (o.code != 0) {
+        EXPECT_EQ(linesHolding(o.err, "quiverpop: "), 1u) << o.err;
+    }
+    if (*input.message) {
+        EXPECT_GE(linesHolding(o.err, input.message), 1u) << o.err;
+    }
+    for (const auto& item : fs::directory_iterator(dir_.path())) {
+        const std::string name = item.path().filename();
+        EXPECT_TRUE(name == "assets" || name == "data" || name == "script.txt" ||
+                    name == "stdout" || name == "stderr")
+            << "written outside the data folder: " << name;
+    }
+    if (fs::exists(data() / "state.json")) {
+        const std::string dump = readAll(data() / "state.json");
+        EXPECT_NE(dump.find("\xef\xbf\xbd"), std::string::npos) << "replacement characters";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HostileInputRunTest, ::testing::ValuesIn(kHostileInputs),
+                         [](const auto& input) { return std::string(input.param.name); });
 
 }  // namespace
 }  // namespace qp

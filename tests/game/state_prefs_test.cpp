@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/settings_store.hpp"
 #include "state/prefs_manager.hpp"
 #include "state/shared_state.hpp"
+#include "support/log_capture.hpp"
 
 namespace qp {
 namespace {
@@ -215,6 +218,82 @@ TEST_F(StatePrefsTest, WithNoStoreBoundReadsGiveDefaultsAndWritesAreDropped) {
     EXPECT_EQ(PrefsManager::GetTotalCount("TotalCoinCount_Key"), 0.0f);
     EXPECT_EQ(PrefsManager::GetLastSelectedItem_Key("bows"), "");
     EXPECT_TRUE(store_->entries().empty());
+}
+
+// [SECTION] Hostile saved numbers
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+struct HostileNumber {
+    const char* key;
+    float stored;
+    std::function<float()> read;
+    float expected;
+};
+
+float coins() {
+    return PrefsManager::GetTotalCount("TotalCoinCount_Key");
+}
+float candyLevel(std::string_view unit) {
+    return PrefsManager::GetMode_LevelPlayed_Key("Candy_GameMode", 2, unit);
+}
+float challenge(std::string_view unit) {
+    return PrefsManager::Get_Unit_Key("ForTime60", unit);
+}
+
+const std::string kCoins = "TotalCoinCount_KeyTotalCoinCount_Key";
+const std::string kStars = "Mode_LevelPlayed_Unit_KeyStar_Unit_KeyCandy_GameMode2";
+const std::string kCleared = "Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode2";
+const std::string kStage = "ChanllengeState_Unit_KeyForTime60";
+const std::string kTarget = "Target_Unit_KeyForTime60";
+
+TEST_F(StatePrefsTest, SavedNumbersPlayCannotReachAreReadAsSaneOnesWithOneLogLinePerKey) {
+    const HostileNumber cases[] = {
+        {kCoins.c_str(), kNaN, coins, 0},  // what SQLite gives back for a NULL value
+        {kCoins.c_str(), kInf, coins, 0},  // 1e308 read into a float
+        {kCoins.c_str(), -kInf, coins, 0},
+        {kCoins.c_str(), -1e9f, coins, 0},            // a balance below nothing
+        {kCoins.c_str(), 1e30f, coins, 16777216.0f},  // spending would no longer change it
+        {kCoins.c_str(), 250.0f, coins, 250.0f},
+        {kStars.c_str(), kNaN, [] { return candyLevel("Star_Unit_Key"); }, 0},
+        {kStars.c_str(), 7.0f, [] { return candyLevel("Star_Unit_Key"); }, 3},
+        {kStars.c_str(), -1.0f, [] { return candyLevel("Star_Unit_Key"); }, 0},
+        {kCleared.c_str(), 1e9f, [] { return candyLevel("LevelCount_Unit_Key"); }, 1},
+        {kStage.c_str(), kNaN, [] { return challenge("ChanllengeState_Unit_Key"); }, 0},
+        {kStage.c_str(), -5.0f, [] { return challenge("ChanllengeState_Unit_Key"); }, 0},
+        {kTarget.c_str(), kInf, [] { return challenge("Target_Unit_Key"); }, 0},
+    };
+    for (const HostileNumber& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        PrefsManager::bind(store_.get());  // each case logs afresh
+        test::LogCapture log;
+        store_->setFloat(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.read(), c.expected);
+        const bool sane = c.stored == c.expected;
+        EXPECT_EQ(log.warningsNaming(c.key), sane ? 0u : 1u);
+    }
+}
+
+TEST_F(StatePrefsTest, AStageThatIsNotANumberStartsTheChallengeAfresh) {
+    store_->setFloat(kStage, kNaN);
+    PrefsManager::Set_Unit_Key("ForTime60");
+    EXPECT_EQ(challenge("ChanllengeState_Unit_Key"), 1.0f);
+    EXPECT_EQ(challenge("Target_Unit_Key"), 10.0f);
+}
+
+TEST_F(StatePrefsTest, PowerUpLevelsAreHeldToWhatTheShopCanReach) {
+    const struct {
+        std::int32_t stored;
+        int expected;
+    } cases[] = {{-3, 0}, {4, 4}, {INT32_MAX, 8}, {INT32_MIN, 0}};
+    for (const auto& c : cases) {
+        store_->setInt("PowerUp_KeySword_PowerUp", c.stored);
+        EXPECT_EQ(PrefsManager::GetPowerUp_Key("Sword_PowerUp"), c.expected) << c.stored;
+        PrefsManager::SetPowerUp_Key("Sword_PowerUp");  // no overflow past the largest int
+        EXPECT_EQ(store_->getInt("PowerUp_KeySword_PowerUp"), c.expected + 1) << c.stored;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <limits>
 
 #include <cstdlib>
 #include <filesystem>
@@ -616,6 +618,28 @@ TEST_F(SdlRenderTest, LabelsDrawTheirTextInsideTheirRectangleOnItsSide) {
     draw();
     EXPECT_GT(inked(212, 512), 200);
     EXPECT_EQ(inked(612, 900), 0);
+}
+
+// Store pop-ups grow their labels from nothing; a frame at zero, or at a scale that is not a
+// number, draws no text and leaves the rest of the frame as it was.
+TEST_F(SdlRenderTest, ALabelScaledToNothingDrawsNoText) {
+    if (!renderer_.hasFont()) GTEST_SKIP() << "no font on this machine: labels draw nothing";
+    GameObject& ui = canvas();
+    GameObject& o = scene().create("label", &ui);
+    o.addComponent<UiNode>(Vec2{600, 80});
+    UiText& label = o.addComponent<UiText>("Quiverpop");
+    label.setFontSize(40);
+    label.setColor({1, 0, 0, 1});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vec3 scale : {Vec3{0, 0, 1}, Vec3{1, 0, 1}, Vec3{nan, nan, 1}}) {
+        o.transform().setLocalScale(scale);
+        draw();
+        int inked = 0;
+        for (int x = 150; x < 900; x += 2)
+            for (int y = 200; y < 400; y += 2)
+                inked += shown(static_cast<float>(x), static_cast<float>(y)).g < 128;
+        EXPECT_EQ(inked, 0) << scale.x << " x " << scale.y;
+    }
 }
 
 TEST_F(SdlRenderTest, WorldTextsAreDrawnAtTheirObject) {

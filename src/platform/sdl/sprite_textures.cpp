@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <tuple>
 
+#include "platform/file_read.hpp"
 #include "platform/log.hpp"
+#include "platform/resources.hpp"
 #include "platform/sdl/svg_raster.hpp"
 #include "platform/sdl/svg_size.hpp"
 
@@ -69,14 +69,15 @@ SpriteTextures::Sprite& SpriteTextures::load(std::string_view name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     Sprite& sprite = sprites_[std::string(name)];
     const std::filesystem::path file = folder_ / (std::string(name) + ".svg");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log::error("the sprite \"{}\" is missing (looked for {}); it is not drawn", name,
+    FileBytes read = readFileCapped(file, Resources::kMaxSpriteBytes);
+    if (!read.ok) {
+        log::error("the sprite \"{}\" {} (looked for {}); it is not drawn", name,
+                   read.missing ? "is missing" : "cannot be used: the file " + read.problem,
                    file.string());
         sprite.failed = true;
         return sprite;
     }
-    sprite.svg.assign(std::istreambuf_iterator<char>(in), {});
+    sprite.svg = std::move(read.bytes);
     sprite.natural = svgPixelSize(sprite.svg);
     if (!sprite.natural) {
         log::error("the sprite file {} declares no width and height; it is not drawn",

@@ -170,9 +170,14 @@ class UiPainter {
 
     void drawLabel(const UiText& label, const NodeFrame& frame, Vec3 scale, Color tint) {
         const float em = static_cast<float>(label.fontSize()) * std::abs(scale.y);
+        // A label scaled to nothing (a pop-up growing from zero) has no text to draw, and its
+        // wrap width would be 0 / 0.
+        if (!(em > 0.0f && std::isfinite(em))) return;
         const int rasterEm = textRasterEm(em * c_.box.scale);
         const float k = em / static_cast<float>(rasterEm);  // canvas pixels per raster pixel
-        const int wrap = static_cast<int>(2 * frame.half.x / k);
+        const float wrapPixels = 2 * frame.half.x / k;
+        constexpr float kWidestWrap = 1 << 20;
+        const int wrap = wrapPixels > 0 ? static_cast<int>(std::min(wrapPixels, kWidestWrap)) : 0;
         const Raster* raster =
             c_.texts.text(label.text(), rasterEm, lineAlign(label.align()), wrap);
         if (!raster) return;
