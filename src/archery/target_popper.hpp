@@ -24,8 +24,10 @@ class TargetPopper : public Cloneable<TargetPopper, Behaviour> {
     static constexpr float kSlowBubbleMass = 5;
     static constexpr float kSlowBubbleDrag = 5;
     static constexpr float kSlowBubbleAngularDrag = 5;
-    static constexpr Vec3 kFirstSword{3, 7, 0};
-    static constexpr float kSwordSpacing = 2.5f;
+    // The sword copies wait in a row across the top of the bubbles' span, inside the view and
+    // under the round's bars, for the rising bubbles to meet them.
+    static constexpr Vec3 kFirstSword{0.6f, 3.6f, 0};
+    static constexpr float kSwordSpacing = 1.8f;
 
     // Set by the scene, or else looked up by name when first needed: the round's world is still
     // hidden when this behaviour starts, and hidden objects cannot be found by name.

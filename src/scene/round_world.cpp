@@ -54,7 +54,6 @@ constexpr float kGroundHeight = 0.64f;
 constexpr float kWorldHalfWidth = 14;
 constexpr float kPillarX = 9.92f;
 constexpr float kPillarTile = 2.56f;
-// The pillars end below the row of sword copies at y 7, which a wall would destroy.
 constexpr float kPillarBottom = -7.5f;
 constexpr float kPillarTop = 6.2f;
 constexpr float kPillarWidth = 0.64f;

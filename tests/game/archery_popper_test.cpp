@@ -185,19 +185,26 @@ struct SwordCase {
 class ArcherySwordTest : public ArcheryPopperTest,
                          public ::testing::WithParamInterface<SwordCase> {};
 
-TEST_P(ArcherySwordTest, SwordsLineUpAtTheTopAndStay) {
+TEST_P(ArcherySwordTest, SwordsLineUpInSightAtTheTopAndStay) {
     const SwordCase c = GetParam();
     setLevel("Sword_PowerUp", c.level);
     Ref<GameObject> sword = pop(kSword, "power_up");
     GameObject& row = object("Sword_Copies");
     ASSERT_EQ(row.childCount(), c.copies);
+    const DrawnRect timeBar = drawnOnce("timebar_frame");
+    float lastX = -1;
     for (int i = 0; i < c.copies; ++i) {
         const GameObject& copy = *row.child(i);
         EXPECT_EQ(copy.name(), "Sword No." + std::to_string(i));
-        EXPECT_NEAR(copy.transform().position().x, 3 + 2.5f * static_cast<float>(i), 1e-4);
-        EXPECT_NEAR(copy.transform().position().y, 7, 1e-4);
         EXPECT_NEAR(copy.transform().eulerAngles().z, 270, 1e-3);
         EXPECT_NE(copy.getComponent<TargetHitter>(), nullptr);
+        const DrawnRect drawn = drawnOnce(copy.name());
+        EXPECT_GE(drawn.left, 0) << copy.name();
+        EXPECT_LE(drawn.right, 1024) << copy.name();
+        EXPECT_GT(drawn.top, timeBar.bottom) << copy.name() << " is under the round's bars";
+        EXPECT_LT(drawn.bottom, 300) << copy.name() << " is in the top half";
+        EXPECT_GT(drawn.left, lastX) << "left to right, apart";
+        lastX = drawn.right;
     }
     wait(10);
     EXPECT_FALSE(gone(sword)) << "nothing ends a sword";
