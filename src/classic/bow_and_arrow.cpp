@@ -196,6 +196,8 @@ void bowAndArrow::createArrow(bool hitTarget, GameObject* obj) {
 
 void bowAndArrow::endRound() {
     gameState = GameStates::over;
+    // Nothing is aimed any more: the bow rests upright behind the game-over panel.
+    transform().setLocalRotation({});
     BubbleSpawnerFields::bubbleinstantiate_check = false;
     setCanvas(gameOverCanvas, true);
     if (endscoreText)
@@ -237,6 +239,8 @@ void bowAndArrow::nockArrow() {
 
 void bowAndArrow::setPoints(int points) {
     score += points;
+    // The label shows the score the round counts, hit or candy.
+    refreshLabel(scoreText, score);
     log::info("classic target hit for {} points; score {}", points, score);
     if (points != kBullseyePoints) {
         setFill(lolu, -kMeterStep);

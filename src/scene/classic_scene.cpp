@@ -63,8 +63,6 @@ constexpr Color kRingColors[] = {{1, 0.8f, 0.16f, 1},
                                  {0.28f, 0.66f, 0.98f, 1},
                                  {0.27f, 0.28f, 0.42f, 1},
                                  {1, 1, 1, 1}};
-// The disc sprite's circle spans a third of its width from the centre.
-constexpr float kDiscSpritePerRadius = 3;
 
 struct Cloud {
     Vec3 at;
@@ -103,6 +101,7 @@ void buildBounds(GameObject& world) {
 
 // Each ring is a disc as tall as its band of the ring table, centred on the band; drawn from
 // the outside in, every height of the centre line shows the colour of the points it scores.
+// The ring sprite's circle fills its box, so its edge is exactly where the ring stops scoring.
 GameObject& buildTarget(GameObject& world) {
     const TargetRing& outer = kTargetRings.back();
     const float height = outer.below - outer.above;
@@ -110,11 +109,11 @@ GameObject& buildTarget(GameObject& world) {
         makeBox(world, "target", layout::kTargetStart, {layout::kTargetDepth, height, 1}, false);
     for (std::size_t i = kTargetRings.size(); i-- > 0;) {
         const TargetRing& ring = kTargetRings[i];
-        const float radius = (ring.below - ring.above) / 2;
+        const float across = ring.below - ring.above;
         const float centre = (ring.below + ring.above) / 2;
-        GameObject& disc = makeSprite(target, "ring" + std::to_string(ring.points), "page_dot",
+        GameObject& disc = makeSprite(target, "ring" + std::to_string(ring.points), "target_ring",
                                       {0, centre, 0.01f * static_cast<float>(i)}, order::kRings,
-                                      Vec2{radius, radius} * kDiscSpritePerRadius);
+                                      Vec2{across, across});
         disc.getComponent<SpriteRenderer>()->setColor(kRingColors[i]);
     }
     return target;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "classic/bow_and_arrow.hpp"
 #include "classic/rising_text.hpp"
@@ -99,14 +101,50 @@ TEST(ClassicRings, ScoreByHeightWithExclusiveBounds) {
     for (const Case& c : cases) EXPECT_EQ(ringPoints(c.d), c.points) << "d = " << c.d;
 }
 
-TEST_F(ClassicTest, DrawnRingsSpanTheHeightsTheyScore) {
-    GameObject& target = *classic().target;
+// Read off a picture of the target at twice the screen's size: along the line where arrows
+// strike, every height shows the colour of the ring that scores there. Each ring's colour is
+// taken in the middle of its band; just inside and just outside every edge the drawn colour is
+// nearest to the colour of the band the scoring gives for that height.
+TEST_F(ClassicTest, TheDrawnRingsAreTheBandsThatScore) {
+    constexpr int kFactor = 2;
+    constexpr float kNearEdge = 1.5f / (50 * kFactor);  // a pixel and a half, in world units
+    press("startbtn");
+    classic().bubble_spawner->setActive(false);
+    targetAhead(-1);
+    OffscreenRenderer picture(kFactor);
+    picture.render(engine_);
+    const Vec3 centre = classic().target->transform().position();
+    const auto colourAt = [&](float d) {
+        const Vec2 p = pixelOf(centre + Vec3{0, d, 0});
+        return picture.pixel(static_cast<int>(p.x * kFactor),
+                             static_cast<int>((600 - p.y) * kFactor));
+    };
+    // Points of each band, its colour in its middle (above the centre); 0 is just outside.
+    std::vector<std::pair<int, Rgba>> bands;
+    float inner = 0;
     for (const TargetRing& ring : kTargetRings) {
-        GameObject& disc = *target.findChild("ring" + std::to_string(ring.points));
-        const float radius = disc.getComponent<SpriteRenderer>()->size().y / 3;
-        const float centre = disc.transform().localPosition().y;
-        EXPECT_NEAR(centre + radius, ring.below, 1e-5f) << ring.points;
-        EXPECT_NEAR(centre - radius, ring.above, 1e-5f) << ring.points;
+        bands.emplace_back(ring.points, colourAt((inner + ring.below) / 2));
+        inner = ring.below;
+    }
+    bands.emplace_back(0, colourAt(kTargetRings.back().below + 0.1f));
+    const auto bandOf = [&](Rgba c) {
+        const auto distance = [&](Rgba r) {
+            return std::abs(c.r - r.r) + std::abs(c.g - r.g) + std::abs(c.b - r.b);
+        };
+        return std::min_element(bands.begin(), bands.end(),
+                                [&](const auto& a, const auto& b) {
+                                    return distance(a.second) < distance(b.second);
+                                })
+            ->first;
+    };
+    for (const auto& [points, colour] : bands) EXPECT_EQ(bandOf(colour), points) << points;
+    for (const TargetRing& ring : kTargetRings) {
+        for (const float edge : {ring.above, ring.below}) {
+            for (const float d : {edge - kNearEdge, edge + kNearEdge}) {
+                EXPECT_EQ(bandOf(colourAt(d)), ringPoints(d))
+                    << "at " << d << ", by the edge of the " << ring.points << " ring";
+            }
+        }
     }
 }
 
@@ -178,8 +216,7 @@ TEST_F(ClassicTest, AnArrowInTheGoldScoresAndTheNextFollowsAfterAPause) {
     EXPECT_EQ(classic().arrows, 21);  // the bonus arrow
     EXPECT_FLOAT_EQ(classic().lolu->fillAmount(), lolu + 0.04f);
     EXPECT_EQ(named("rt").getComponent<TextMesh>()->text(), "+50");
-    EXPECT_EQ(classic().scoreText->text(), "0");  // the label waits for the next candy
-    EXPECT_EQ(classic().arrow.get(), shot);       // the hit shows for a moment
+    EXPECT_EQ(classic().arrow.get(), shot);  // the hit shows for a moment
     const Vec3 targetBefore = classic().target->transform().position();
     seconds(0.7);
     ASSERT_NE(classic().arrow.get(), shot);
@@ -213,6 +250,50 @@ TEST_F(ClassicTest, AfterAHitTheBowStaysPutOnScreenWhileTheNextIsAimed) {
         EXPECT_NEAR(at.y, home.y, 0.01f) << "at " << step * 0.1 << " s";
         seconds(0.1);
     }
+}
+
+TEST_F(ClassicTest, TheDrawnScoreIsTheScoreAfterEveryHit) {
+    OffscreenRenderer screen;
+    screen.recordDrawnParts();
+    press("startbtn");
+    classic().bubble_spawner->setActive(false);
+    struct Shot {
+        float below;  // the target's centre under the arrow's line
+        int points;
+    };
+    int expected = 0;
+    for (const Shot& shot : {Shot{0.1f, 50}, Shot{-1.2f, 20}, Shot{0.1f, 50}, Shot{-0.5f, 40}}) {
+        targetAhead(shot.below);
+        fullDrawAhead();
+        seconds(0.3);
+        expected += shot.points;
+        ASSERT_EQ(classic().score, expected);
+        screen.render(engine_);
+        EXPECT_EQ(screen.drawnParts().textsOf("scoreText"),
+                  std::vector<std::string>{std::to_string(expected)});
+        seconds(0.8);
+    }
+}
+
+TEST_F(ClassicTest, AtTheEndTheBowRestsUprightAsItStarted) {
+    OffscreenRenderer screen;
+    screen.recordDrawnParts();
+    const auto bowOnScreen = [&] {
+        screen.render(engine_);
+        const auto rects = screen.drawnParts().of("bow");
+        return rects.empty() ? DrawnRect{} : rects.front();
+    };
+    press("startbtn");
+    const DrawnRect upright = bowOnScreen();
+    classic().arrows = 0;
+    shoot(pixelOf(bowAt() + Vec3{-2, -2, 0}));  // a steep last shot
+    seconds(3);
+    ASSERT_EQ(classic().gameState, State::over);
+    const DrawnRect rest = bowOnScreen();
+    EXPECT_NEAR(rest.width(), upright.width(), 0.5f);
+    EXPECT_NEAR(rest.height(), upright.height(), 0.5f);
+    EXPECT_NEAR(rest.left, upright.left, 0.5f);
+    EXPECT_NEAR(rest.top, upright.top, 0.5f);
 }
 
 TEST_F(ClassicTest, AnArrowOnTheWallAsksTheClassicBowForTheNext) {

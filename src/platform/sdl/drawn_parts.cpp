@@ -6,15 +6,22 @@ namespace {
 constexpr float kSmallest = 0.01f;
 }  // namespace
 
-void DrawnParts::add(std::string_view name, DrawnRect rect) {
+void DrawnParts::add(std::string_view name, DrawnRect rect, std::string_view text) {
     if (rect.width() < kSmallest || rect.height() < kSmallest) return;
-    parts_.push_back({std::string(name), rect});
+    parts_.push_back({std::string(name), rect, std::string(text)});
 }
 
 std::vector<DrawnRect> DrawnParts::of(std::string_view name) const {
     std::vector<DrawnRect> found;
     for (const Part& p : parts_)
         if (p.name == name) found.push_back(p.rect);
+    return found;
+}
+
+std::vector<std::string> DrawnParts::textsOf(std::string_view name) const {
+    std::vector<std::string> found;
+    for (const Part& p : parts_)
+        if (p.name == name) found.push_back(p.text);
     return found;
 }
 

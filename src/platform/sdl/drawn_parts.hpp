@@ -24,15 +24,19 @@ struct DrawnRect {
 class DrawnParts {
   public:
     void clear() { parts_.clear(); }
-    // A rectangle drawn for the object named `name`; one of no size showed nothing and is left out.
-    void add(std::string_view name, DrawnRect rect);
+    // A rectangle drawn for the object named `name`, with the text it showed if it was a text;
+    // one of no size showed nothing and is left out.
+    void add(std::string_view name, DrawnRect rect, std::string_view text = {});
     // Every rectangle drawn for objects of that name, in drawing order.
     std::vector<DrawnRect> of(std::string_view name) const;
+    // The texts drawn for objects of that name, in drawing order.
+    std::vector<std::string> textsOf(std::string_view name) const;
 
   private:
     struct Part {
         std::string name;
         DrawnRect rect;
+        std::string text;
     };
     std::vector<Part> parts_;
 };

@@ -208,7 +208,7 @@ class UiPainter {
         }
         const Quad quad = frame.quad(c_.box, topLeft, size);
         c_.painter.image(*raster, quad, multiply(label.color(), tint));
-        c_.noteDrawn(label.gameObject().name(), quad);
+        c_.noteDrawnText(label.gameObject().name(), quad, label.text());
     }
 
     DrawContext& c_;

@@ -114,7 +114,7 @@ class WorldPainter {
         const Vec2 topLeft = anchoredTopLeft(t.anchor(), size);
         const Quad quad{frame.at(topLeft), frame.ex * size.x, frame.ey * -size.y};
         c_.painter.image(*raster, quad, t.drawColor());
-        c_.noteDrawn(t.gameObject().name(), quad);
+        c_.noteDrawnText(t.gameObject().name(), quad, t.text());
     }
 
     void particles(const ParticleSystem& system) {
