@@ -9,6 +9,7 @@ namespace qp {
 // must not show through otherwise.
 class MuteIndicator : public Cloneable<MuteIndicator, Behaviour> {
   public:
+    void onEnable() override { update(); }
     void update() override;
 };
 

@@ -97,6 +97,8 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFie
     GameObject* controlJustPressed() const;
     void seedFirstRun();
     void toggleSound(GameObject& control);
+    // Mutes all sound or brings it back; the sound controls' pictures follow by themselves.
+    void toggleMute();
     void refreshLevelButton(int k);
     void unlockLevelButton(GameObject& button);
     void startRoundTimer();

@@ -54,6 +54,10 @@ void UI_Manager::tap_uibtns(int num) {
     playSourceOf(controlJustPressed());
     if (num == 3) {
         pauseRound();
+    } else if (num == 2) {
+        // The settings menu's sound button: a control showing the sound's state that did
+        // nothing when pressed would only mislead.
+        toggleMute();
     } else if (num == 1) {
         DestroyItems();
         if (mode_name == "Candy_GameMode") {

@@ -111,11 +111,15 @@ void UI_Manager::tap_MainMenu_UI() {
 }
 
 void UI_Manager::toggleSound(GameObject& control) {
+    toggleMute();
+    if (auto* image = control.getComponent<UiImage>())
+        image->setColor({1, 1, 1, GameManager::Instance().Allsound ? 0.0f : 1.0f});
+}
+
+void UI_Manager::toggleMute() {
     GameManager& gm = GameManager::Instance();
     gm.Allsound = !gm.Allsound;
     engine().audio().setListenerVolume(gm.Allsound ? 0.0f : 1.0f);
-    if (auto* image = control.getComponent<UiImage>())
-        image->setColor({1, 1, 1, gm.Allsound ? 0.0f : 1.0f});
 }
 
 void UI_Manager::update() {

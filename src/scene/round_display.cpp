@@ -1,6 +1,7 @@
 #include <string>
 
 #include "flow/first_shot_hint.hpp"
+#include "flow/sound_look.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_button.hpp"
@@ -67,6 +68,9 @@ void buildSettingsMenu(GameObject& canvas, UI_Manager& flow) {
     GameObject& sound = makeIconButton(menu, "settingsoundbtn", "button_round", "icon_sound_on",
                                        {{0, 0}, kRoundButton});
     onClick(sound, flow.gameObject(), "tap_uibtns", 2);
+    auto& soundIcon = sound.findChild("icon")->addComponent<SoundLook>();
+    soundIcon.soundOnSprite = "icon_sound_on";
+    soundIcon.mutedSprite = "icon_sound_off";
     makeImage(menu, "settingmenu_tail", "drop_shadow", {{0, -30}, {70, 18}});
     for (GameObject* b : {&home, &sound}) b->getComponent<UiButton>()->setInteractable(false);
     GameObject& gear =

@@ -1,5 +1,6 @@
 #include "classic/scene_link.hpp"
 #include "flow/mute_indicator.hpp"
+#include "flow/sound_look.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_image.hpp"
@@ -48,6 +49,7 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
         .addComponent<MuteIndicator>();
     GameObject& sound =
         makeButton(canvas, "bgsound", "button_sound_on", {{-150, -190}, kRoundButton});
+    sound.addComponent<SoundLook>();
     GameObject& rate =
         makeIconButton(canvas, "ratebtn", "button_round", "icon_rate", {{-50, -190}, kRoundButton});
     GameObject& more =

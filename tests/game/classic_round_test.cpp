@@ -269,7 +269,7 @@ TEST_F(ClassicTest, TheDrawnScoreIsTheScoreAfterEveryHit) {
         expected += shot.points;
         ASSERT_EQ(classic().score, expected);
         screen.render(engine_);
-        EXPECT_EQ(screen.drawnParts().textsOf("scoreText"),
+        EXPECT_EQ(screen.drawnParts().shownBy("scoreText"),
                   std::vector<std::string>{std::to_string(expected)});
         seconds(0.8);
     }

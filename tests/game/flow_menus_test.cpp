@@ -159,6 +159,73 @@ TEST_F(FlowMenusTest, SoundControlPressedTwiceIsBackOn) {
     EXPECT_FLOAT_EQ(alpha(object("bgsound")), 1);
 }
 
+// Muted as the command line's --mute leaves it: flag and volume set before the first frame.
+void muteAtStart(Engine& engine) {
+    GameManager::Instance().Allsound = true;
+    engine.audio().setListenerVolume(0);
+}
+
+TEST_F(FlowMenusTest, TheMainMenuShowsTheMuteStateWhereverItIsBuilt) {
+    struct Case {
+        bool mutedAtStart;
+        const char* script;
+        bool muted;
+    };
+    const Case cases[] = {
+        {false, "wait 1.5\n", false},
+        {true, "wait 1.5\n", true},
+        {false, "wait 1.5\npress bgsound\n", true},
+        {false,
+         "wait 1.5\npress bgsound\npress classicbtn\nwait 0.5\npress mainmenubtn\nwait 1.6\n",
+         true},
+        {true, "wait 1.5\npress classicbtn\nwait 0.5\npress mainmenubtn\nwait 1.6\n", true},
+        {true, "wait 1.5\npress bgsound\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        startSession();
+        if (c.mutedAtStart) muteAtStart(engine());
+        run(c.script);
+        ASSERT_TRUE(object("game_mainMenuCanvas").activeSelf());
+        EXPECT_EQ(GameManager::Instance().Allsound, c.muted);
+        EXPECT_FLOAT_EQ(engine().audio().listenerVolume(), c.muted ? 0 : 1);
+        const DrawnParts& frame = drawFrame();
+        using Shown = std::vector<std::string>;
+        EXPECT_EQ(frame.shownBy("bgsound"), c.muted ? Shown{} : Shown{"button_sound_on"});
+        EXPECT_EQ(frame.shownBy("sound_off_look"), c.muted ? Shown{"button_sound_off"} : Shown{});
+        endSession();
+    }
+}
+
+TEST_F(FlowMenusTest, TheRoundsSoundButtonShowsAndTogglesTheMuteState) {
+    startSession();
+    muteAtStart(engine());
+    run("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 0.5\n"
+        "press settingbtn\nwait 0.2\n");
+    // The icons drawn on the sound button, wherever it has slid to.
+    const auto soundIcon = [&] {
+        const DrawnRect button = drawnOnce("settingsoundbtn");
+        const DrawnParts& frame = drawFrame();
+        const auto places = frame.of("icon");
+        const auto sprites = frame.shownBy("icon");
+        std::vector<std::string> onButton;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const Vec2 c = places[i].centre();
+            if (c.x > button.left && c.x < button.right && c.y > button.top && c.y < button.bottom)
+                onButton.push_back(sprites[i]);
+        }
+        return onButton;
+    };
+    EXPECT_EQ(soundIcon(), std::vector<std::string>{"icon_sound_off"});
+    then("press settingsoundbtn\n");
+    EXPECT_FALSE(GameManager::Instance().Allsound);
+    EXPECT_FLOAT_EQ(engine().audio().listenerVolume(), 1);
+    EXPECT_EQ(soundIcon(), std::vector<std::string>{"icon_sound_on"});
+    then("press settingsoundbtn\n");
+    EXPECT_TRUE(GameManager::Instance().Allsound);
+    EXPECT_EQ(soundIcon(), std::vector<std::string>{"icon_sound_off"});
+}
+
 TEST_F(FlowMenusTest, ChallengeListShowsStageAndTargetInShortestForm) {
     play(
         "store-float ChanllengeState_Unit_KeyForTime60 3\n"

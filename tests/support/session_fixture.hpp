@@ -27,6 +27,10 @@ class SessionTest : public ::testing::Test {
     // Runs a script on a new session; fails the test on a script error.
     void play(const std::string& text) {
         startSession();
+        run(text);
+    }
+    // Runs a script on a session already started (and set up by the test).
+    void run(const std::string& text) {
         runner_ = std::make_unique<app::ScriptRunner>(*session_, app::ScreenshotWriter{});
         ASSERT_EQ(runner_->run(parse(text)), "");
     }

@@ -21,19 +21,17 @@ struct DrawContext {
     // Where the frame's parts landed, when someone wants to read that back.
     DrawnParts* drawn = nullptr;
 
-    // Notes the part `place` of the quad as drawn for the object named `name`.
-    void noteDrawn(std::string_view name, const Quad& quad, UvBox place = {}) {
-        noteDrawnText(name, quad, {}, place);
-    }
-    void noteDrawnText(std::string_view name, const Quad& quad, std::string_view text,
-                       UvBox place = {}) {
-        if (!drawn) return;
+    // Notes the part `place` of the quad as drawn for the object named `name`, showing the
+    // sprite or text `shown` in `color`; a part drawn fully transparent showed nothing.
+    void noteDrawn(std::string_view name, std::string_view shown, const Quad& quad, Color color,
+                   UvBox place = {}) {
+        if (!drawn || color.a <= 0) return;
         const Vec2 a = quad.at(place.u0, place.v0), b = quad.at(place.u1, place.v0);
         const Vec2 c = quad.at(place.u0, place.v1), d = quad.at(place.u1, place.v1);
         drawn->add(name,
                    {std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}),
                     std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})},
-                   text);
+                   shown);
     }
 };
 

@@ -6,9 +6,9 @@ namespace {
 constexpr float kSmallest = 0.01f;
 }  // namespace
 
-void DrawnParts::add(std::string_view name, DrawnRect rect, std::string_view text) {
+void DrawnParts::add(std::string_view name, DrawnRect rect, std::string_view shown) {
     if (rect.width() < kSmallest || rect.height() < kSmallest) return;
-    parts_.push_back({std::string(name), rect, std::string(text)});
+    parts_.push_back({std::string(name), rect, std::string(shown)});
 }
 
 std::vector<DrawnRect> DrawnParts::of(std::string_view name) const {
@@ -18,10 +18,10 @@ std::vector<DrawnRect> DrawnParts::of(std::string_view name) const {
     return found;
 }
 
-std::vector<std::string> DrawnParts::textsOf(std::string_view name) const {
+std::vector<std::string> DrawnParts::shownBy(std::string_view name) const {
     std::vector<std::string> found;
     for (const Part& p : parts_)
-        if (p.name == name) found.push_back(p.text);
+        if (p.name == name) found.push_back(p.shown);
     return found;
 }
 

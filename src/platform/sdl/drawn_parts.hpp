@@ -17,26 +17,27 @@ struct DrawnRect {
     Vec2 centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
 };
 
-// Where each named part of the last frame landed on the output: the bounds of every image,
-// sprite and text as it was actually drawn (only the filled part of a bar). Tests and tools
+// Where each named part of the last frame landed on the output, and what it showed: the bounds
+// of every image, sprite and text as it was actually drawn (only the filled part of a bar;
+// nothing for a part drawn fully transparent), with its sprite or its text. Tests and tools
 // read it back to see the frame as the player sees it, without guessing from the fields that
 // were set.
 class DrawnParts {
   public:
     void clear() { parts_.clear(); }
-    // A rectangle drawn for the object named `name`, with the text it showed if it was a text;
-    // one of no size showed nothing and is left out.
-    void add(std::string_view name, DrawnRect rect, std::string_view text = {});
+    // A rectangle drawn for the object named `name`, with the sprite or text it showed; one of
+    // no size showed nothing and is left out.
+    void add(std::string_view name, DrawnRect rect, std::string_view shown);
     // Every rectangle drawn for objects of that name, in drawing order.
     std::vector<DrawnRect> of(std::string_view name) const;
-    // The texts drawn for objects of that name, in drawing order.
-    std::vector<std::string> textsOf(std::string_view name) const;
+    // The sprites or texts shown by objects of that name, in drawing order.
+    std::vector<std::string> shownBy(std::string_view name) const;
 
   private:
     struct Part {
         std::string name;
         DrawnRect rect;
-        std::string text;
+        std::string shown;
     };
     std::vector<Part> parts_;
 };

@@ -107,24 +107,18 @@ class UiPainter {
         if (!raster) return;
         const Color color = multiply(image.color(), tint);
         const float fill = image.fillAmount();
-        const std::string& name = image.gameObject().name();
+        UvBox shown;
         switch (image.fillMethod()) {
             case FillMethod::None:
                 c_.painter.image(*raster, quad, color);
-                c_.noteDrawn(name, quad);
                 break;
             case FillMethod::Horizontal:
-                if (fill > 0) {
-                    c_.painter.image(*raster, quad, color, {0, 0, fill, 1}, {0, 0, fill, 1});
-                    c_.noteDrawn(name, quad, {0, 0, fill, 1});
-                }
+                shown = {0, 0, fill, 1};
+                if (fill > 0) c_.painter.image(*raster, quad, color, shown, shown);
                 break;
             case FillMethod::Vertical:
-                if (fill > 0) {
-                    c_.painter.image(*raster, quad, color, {0, 1 - fill, 1, 1},
-                                     {0, 1 - fill, 1, 1});
-                    c_.noteDrawn(name, quad, {0, 1 - fill, 1, 1});
-                }
+                shown = {0, 1 - fill, 1, 1};
+                if (fill > 0) c_.painter.image(*raster, quad, color, shown, shown);
                 break;
             case FillMethod::Radial:
                 if (fill >= 1) {
@@ -132,9 +126,10 @@ class UiPainter {
                 } else {
                     c_.painter.fan(*raster, quad, color, {0.5f, 0.5f}, radialFillOutline(fill));
                 }
-                if (fill > 0) c_.noteDrawn(name, quad);
+                if (fill <= 0) return;
                 break;
         }
+        c_.noteDrawn(image.gameObject().name(), image.sprite(), quad, color, shown);
     }
 
     void drawSolid(const Quad& quad, Color color) {
@@ -207,8 +202,9 @@ class UiPainter {
                 break;
         }
         const Quad quad = frame.quad(c_.box, topLeft, size);
-        c_.painter.image(*raster, quad, multiply(label.color(), tint));
-        c_.noteDrawnText(label.gameObject().name(), quad, label.text());
+        const Color color = multiply(label.color(), tint);
+        c_.painter.image(*raster, quad, color);
+        c_.noteDrawn(label.gameObject().name(), label.text(), quad, color);
     }
 
     DrawContext& c_;

@@ -70,7 +70,7 @@ class WorldPainter {
         } else {
             wrapped(*raster, quad, s.drawColor(), *material);
         }
-        c_.noteDrawn(s.gameObject().name(), quad);
+        c_.noteDrawn(s.gameObject().name(), art, quad, s.drawColor());
     }
 
     // The texture shifted and repeated as the material says, one piece per seam. The
@@ -114,7 +114,7 @@ class WorldPainter {
         const Vec2 topLeft = anchoredTopLeft(t.anchor(), size);
         const Quad quad{frame.at(topLeft), frame.ex * size.x, frame.ey * -size.y};
         c_.painter.image(*raster, quad, t.drawColor());
-        c_.noteDrawnText(t.gameObject().name(), quad, t.text());
+        c_.noteDrawn(t.gameObject().name(), t.text(), quad, t.drawColor());
     }
 
     void particles(const ParticleSystem& system) {
