@@ -106,6 +106,10 @@ const Exit kExits[] = {
      Round::Time},
 };
 
+void PrintTo(const Exit& e, std::ostream* os) {
+    *os << e.name;
+}
+
 // What a round shows and holds a few seconds after it starts, leaving out what the seeded
 // bubbles decide.
 struct Picture {
