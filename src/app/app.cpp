@@ -19,10 +19,12 @@
 #include "app/throwaway_folder.hpp"
 #include "app/window_state.hpp"
 #include "platform/audio_system.hpp"
+#include "platform/data_folder_lock.hpp"
 #include "platform/device.hpp"
 #include "platform/file_read.hpp"
 #include "platform/log.hpp"
 #include "platform/scene.hpp"
+#include "platform/sdl/message_box.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -33,9 +35,18 @@ namespace qp::app {
 
 namespace {
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int code = 1) {
     std::cerr << "quiverpop: " << message << '\n';
-    return 1;
+    return code;
+}
+
+// Start-up stopped: a window run also shows why, for a player who sees no terminal.
+int failAtStart(const Options& options, const std::string& message, int code = 1) {
+    if (!options.headless) {
+        log::error("{}", message);  // the log file is what a desktop player can send us
+        showErrorDialog(message);
+    }
+    return fail(message, code);
 }
 
 int runScript(const Options& options, GameSession& session) {
@@ -174,10 +185,14 @@ int run(int argc, char** argv) {
                                                      : dataPaths(options.dataDir).logFile());
     if (!throwaway.path().empty())
         log::info("autoplay plays in {}, which goes at the end", throwaway.path().string());
-    GameSession session({.assets = assetsFolder(options.assets),
-                         .dataDir = progressFolder(options.dataDir),
-                         .seed = options.seed});
-    if (!session.startupProblem().empty()) return fail(session.startupProblem());
+    const std::filesystem::path dataDir = progressFolder(options.dataDir);
+    const DataFolderLock lock = DataFolderLock::acquire(dataDir);
+    if (lock.state() == DataFolderLock::State::HeldByAnother)
+        return failAtStart(options, lock.problem(), kFolderInUseExit);
+    if (lock.state() == DataFolderLock::State::Unavailable) log::warn("{}", lock.problem());
+    GameSession session(
+        {.assets = assetsFolder(options.assets), .dataDir = dataDir, .seed = options.seed});
+    if (!session.startupProblem().empty()) return failAtStart(options, session.startupProblem());
     if (options.mute) {
         session.engine().audio().setListenerVolume(0);
         GameManager::Instance().Allsound = true;
@@ -186,6 +201,14 @@ int run(int argc, char** argv) {
     if (options.headless && options.autoplay) return runAutoplay(options, session);
     if (options.autoplay) return runWindowedAutoplay(options, session);
     return runWindow(options, session);
+}
+
+int stopOnUnexpectedError(const char* what) {
+    log::error("stopped on an unexpected error: {}", what);
+    spdlog::default_logger()->flush();
+    return fail(std::string("stopped on an unexpected error: ") + what +
+                    "; progress saved before it is kept",
+                kUnexpectedErrorExit);
 }
 
 }  // namespace qp::app
