@@ -57,6 +57,14 @@ void BubbleSpawner::BubbleSetting_Initializer() {
     bubble_Tpye_Specifer(UI_Manager::mode_name, UI_Manager::mode_timer);
 }
 
+void BubbleSpawner::StopSpawning() {
+    bubbleinstantiate_check = false;
+    stopAllRoutines();
+    for (const Ref<GameObject>& young : young_)
+        if (young) gameObject().scene().destroy(*young);
+    young_.clear();
+}
+
 void BubbleSpawner::bubble_Tpye_Specifer(const std::optional<std::string>& game_mode,
                                          const std::optional<std::string>& mode_timer) {
     if (game_mode == kCandyMode) {
@@ -136,6 +144,7 @@ GameObject* BubbleSpawner::makeBubble(GameObject& bubbleTemplate, float spawnSpe
         if (auto* sprite = cargo.getComponent<SpriteRenderer>()) sprite->setSprite(chosen.sprite);
     }
     made.setActive(true);
+    young_.emplace_back(made);
     oldBubblePosition_x = chooseX();
     made.transform().setPosition({oldBubblePosition_x, kSpawnHeight, 0});
     if (auto* force = made.getComponent<ConstantForce>()) {
@@ -150,6 +159,7 @@ Routine BubbleSpawner::BubbleBoxStatus(Ref<GameObject> rt1) {
     if (!exists(rt1.get())) co_return;
     if (auto* box = rt1->getComponent<BoxCollider>()) box->setEnabled(true);
     rt1->setParent(Instantiate_Bubbles.get());
+    std::erase_if(young_, [&](const Ref<GameObject>& b) { return !b || b.get() == rt1.get(); });
 }
 
 BubbleSpawner::Cargo BubbleSpawner::chooseCargo() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/behaviour.hpp"
 #include "platform/ref.hpp"
@@ -49,6 +50,9 @@ class BubbleSpawner : public Cloneable<BubbleSpawner, Behaviour>, public BubbleS
     // Starts the spawner for the current round; a chain still waiting from before a pause
     // ends first, so that a resume never sends up two bubbles at a time.
     void BubbleSetting_Initializer();
+    // Spawning ends now, not at the chain's next link, and bubbles too young to count as live
+    // go: a round that is left leaves no bubble to rise at the start of the next round.
+    void StopSpawning();
     void bubble_Tpye_Specifer(const std::optional<std::string>& game_mode,
                               const std::optional<std::string>& mode_timer);
     // The chain of links: each makes one bubble, then the next link follows.
@@ -72,6 +76,8 @@ class BubbleSpawner : public Cloneable<BubbleSpawner, Behaviour>, public BubbleS
     GameObject* makeBubble(GameObject& bubbleTemplate, float spawnSpeed);
 
     RoutineHandle chain_;
+    // Bubbles made but not yet under Instantiate_Bubbles.
+    std::vector<Ref<GameObject>> young_;
 };
 
 }  // namespace qp

@@ -192,6 +192,7 @@ void UI_Manager::DestroyItems() {
     ArrowController::arrowShot = true;
     ArrowController::arrowPrepared = false;
     BubbleSpawner::bubbleinstantiate_check = false;
+    if (auto* spawner = gameObject().getComponent<BubbleSpawner>()) spawner->StopSpawning();
     if (auto* bow = gameObject().getComponent<ArrowController>()) bow->setEnabled(false);
     // Drops, power-ups and sword copies would otherwise outlive the round they came from.
     if (auto* popper = gameObject().getComponent<TargetPopper>()) popper->ClearRoundItems();

@@ -110,8 +110,8 @@ void PrintTo(const Exit& e, std::ostream* os) {
     *os << e.name;
 }
 
-// What a round shows and holds a few seconds after it starts, leaving out what the seeded
-// bubbles decide.
+// What a round shows and holds a few seconds after it starts, leaving out what the seed
+// decides.
 struct Picture {
     std::map<std::string, std::string> fields;
     bool operator==(const Picture&) const = default;
@@ -186,6 +186,11 @@ class RoundExitTest : public test::SessionTest {
         put("reload frame",
             flow->bow_ArrowReady_timebar->gameObject().parent()->transform().localScale().x);
         const auto [nocked, flying] = arrows();
+        // Where they rise is the seed's business, how many there are the spawner's alone.
+        int bubbles = 0;
+        GameObject& risen = object("Instantiate_Bubbles");
+        for (int i = 0; i < risen.childCount(); ++i) bubbles += risen.child(i)->destroyed() ? 0 : 1;
+        put("bubbles", bubbles);
         put("arrows nocked", nocked);
         put("arrows flying", flying);
         put("arrow flags", std::to_string(A::arrowSettled) + std::to_string(A::arrowShot) +
