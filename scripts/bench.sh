@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 qp_install_packages
-qp_build
+qp_build -DQP_BUILD_TESTS=ON -DQP_BUILD_BENCH=ON
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 "$QP_BUILD/bench/quiverpop_bench" --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true "$@"

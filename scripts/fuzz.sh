@@ -20,7 +20,7 @@ sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=un
 CC=clang CXX=clang++ cmake -S "$QP_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQP_BUILD_TESTS=OFF -DQP_BUILD_BENCH=OFF -DQP_BUILD_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer"
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}"
+cmake --build "$build" -j"$(qp_jobs)" --target "${targets[@]/%/_fuzz}"
 
 fuzz_one() {
   local target="$1" dir="$run/$1"

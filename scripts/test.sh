@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 qp_install_packages
-qp_build
+qp_build -DQP_BUILD_TESTS=ON -DQP_BUILD_BENCH=ON
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cd "$QP_BUILD"
 ctest --output-on-failure -j"$(nproc)" --timeout 300

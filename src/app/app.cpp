@@ -23,6 +23,7 @@
 #include "platform/device.hpp"
 #include "platform/file_read.hpp"
 #include "platform/log.hpp"
+#include "platform/resources.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
@@ -96,10 +97,15 @@ bool exitAfterFirstFrame() {
 std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& session,
                                           const DataPaths& paths, const PlayerSettings& settings) {
     const WindowState state = loadWindowState(paths.windowStateFile());
-    auto window = SdlWindow::open({.appId = kDesktopId,
-                                   .fullscreen = options.fullscreen.value_or(settings.fullscreen),
-                                   .size = {state.width, state.height},
-                                   .leaveAfterFirstFrame = exitAfterFirstFrame()});
+    std::optional<WindowPosition> position;
+    if (state.position) position = {state.position->x, state.position->y};
+    auto window =
+        SdlWindow::open({.appId = kDesktopId,
+                         .fullscreen = options.fullscreen.value_or(settings.fullscreen),
+                         .size = {state.width, state.height},
+                         .position = position,
+                         .icon = session.engine().resources().root() / "icons" / "quiverpop.svg",
+                         .leaveAfterFirstFrame = exitAfterFirstFrame()});
     if (!window) return nullptr;
     Engine& engine = session.engine();
     engine.audio().setBackend(withVolume(openSdlAudio(engine.clock()), settings.volume));
@@ -110,7 +116,9 @@ void rememberWindow(const SdlWindow& window, const DataPaths& paths, PlayerSetti
     settings.fullscreen = window.fullscreen();
     savePlayerSettings(paths.settingsFile(), settings);
     const WindowSize size = window.windowedSize();
-    saveWindowState(paths.windowStateFile(), {size.width, size.height});
+    WindowState state{size.width, size.height};
+    if (const auto at = window.windowedPosition()) state.position = {{at->x, at->y}};
+    saveWindowState(paths.windowStateFile(), state);
 }
 
 int runWindow(const Options& options, GameSession& session) {

@@ -70,14 +70,17 @@ fs::path progressFolder(const fs::path& fromCommandLine) {
 
 fs::path assetsFolder(const fs::path& fromCommandLine) {
     if (!fromCommandLine.empty()) return fromCommandLine;
+    const fs::path self = executableFolder();
+    // Only the binary that was built here reads the source tree: an installed one that did would
+    // hide a broken install on the machine it was built on, and find nothing anywhere else.
     std::error_code ec;
-    const auto installed = (executableFolder() / ".." / "share" / kFolderName).lexically_normal();
-    if (fs::is_directory(installed / "sprites", ec)) {
-        log::debug("assets from the installed folder {}", installed.string());
-        return installed;
+    if (fs::equivalent(self, QP_BUILD_BINARY_DIR, ec)) {
+        log::debug("assets from the source tree {}", QP_SOURCE_ASSETS);
+        return QP_SOURCE_ASSETS;
     }
-    log::debug("assets from the source tree {}", QP_SOURCE_ASSETS);
-    return QP_SOURCE_ASSETS;
+    const fs::path installed = (self / QP_ASSETS_FROM_BINARY).lexically_normal();
+    log::debug("assets from the installed folder {}", installed.string());
+    return installed;
 }
 
 bool writeFileAtomically(const fs::path& file, std::string_view contents) {

@@ -36,8 +36,8 @@ DataPaths dataPaths(const std::filesystem::path& fromCommandLine,
 // Where progress is kept (see DataPaths::progress).
 std::filesystem::path progressFolder(const std::filesystem::path& fromCommandLine);
 
-// The assets folder: the one given, else the one beside the installed binary, else the
-// source tree's.
+// The assets folder: the one given; else, for the binary in its build tree, the source tree's;
+// else the installed one, found from where the binary is as the install layout put it.
 std::filesystem::path assetsFolder(const std::filesystem::path& fromCommandLine);
 
 // Replaces the file's contents so that a crash or a full disk leaves either the old file or

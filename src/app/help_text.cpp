@@ -24,8 +24,9 @@ const std::vector<HelpLine>& usageLines() {
         {"quiverpop --headless --autoplay --mode candy --level N --rounds K",
          "the built-in player plays candy level N"},
         {"quiverpop --headless --autoplay --mode time --challenge 30|60|90 --rounds K",
-         "... a time challenge"},
-        {"quiverpop --headless --autoplay --mode classic --rounds K", "... the classic round"},
+         "the built-in player plays a time challenge"},
+        {"quiverpop --headless --autoplay --mode classic --rounds K",
+         "the built-in player plays the classic round"},
         {"quiverpop --autoplay --mode time --challenge 90", "watch it play in a window"},
         {"quiverpop --headless --script FILE", "run the actions of a script"},
     };
@@ -39,6 +40,10 @@ std::vector<HelpLine> fileLines(const DataPaths& folders) {
         {"the window's size and place", folders.windowStateFile().string()},
         {"the log of window runs", folders.logFile().string()},
     };
+}
+
+DataPaths folderNames() {
+    return {"$XDG_DATA_HOME/quiverpop", "$XDG_CONFIG_HOME/quiverpop", "$XDG_STATE_HOME/quiverpop"};
 }
 
 const std::vector<HelpLine>& keyLines() {

@@ -18,6 +18,9 @@ struct HelpLine {
 const std::vector<HelpLine>& usageLines();
 // Each kind of file the game keeps, with the folder it is in; `folders` says which folders.
 std::vector<HelpLine> fileLines(const DataPaths& folders);
+// The folders as the environment names them, for a page that is read on any machine; unset,
+// they stand for ~/.local/share, ~/.config and ~/.local/state.
+DataPaths folderNames();
 const std::vector<HelpLine>& keyLines();
 
 // The end of --help: the files (in the folders of this run) and the keys.

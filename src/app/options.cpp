@@ -153,4 +153,21 @@ std::variant<Options, CommandLineExit> parseCommandLine(int argc, const char* co
     return o;
 }
 
+std::vector<OptionHelp> optionHelp() {
+    CLI::App cli{"", "quiverpop"};
+    Options o;
+    RawFlags raw;
+    describe(cli, o, raw);
+    std::vector<OptionHelp> help;
+    for (const CLI::Option* option : cli.get_options()) {
+        std::string names = option->get_name(false, true);
+        for (std::size_t comma = names.find(','); comma != std::string::npos;
+             comma = names.find(',', comma + 2))
+            names.insert(comma + 1, " ");
+        help.push_back({names, option->get_type_size() == 0 ? "" : option->get_type_name(),
+                        option->get_description()});
+    }
+    return help;
+}
+
 }  // namespace qp::app

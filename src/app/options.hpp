@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace qp::app {
 
@@ -35,5 +36,13 @@ struct CommandLineExit {
 };
 
 std::variant<Options, CommandLineExit> parseCommandLine(int argc, const char* const* argv);
+
+// One option as --help shows it, for the man page.
+struct OptionHelp {
+    std::string names;  // "-v, --verbose"
+    std::string value;  // "N", or empty for a flag
+    std::string description;
+};
+std::vector<OptionHelp> optionHelp();
 
 }  // namespace qp::app

@@ -19,6 +19,21 @@ bool plausibleSide(const nlohmann::json& side) {
     return side.is_number_integer() && side.get<int>() > 0 && side.get<int>() <= kLargestSide;
 }
 
+// Left of or above the first screen is a place too, on a desktop of several.
+bool plausibleCoordinate(const nlohmann::json& coordinate) {
+    return coordinate.is_number_integer() && coordinate.get<int>() >= -kLargestSide &&
+           coordinate.get<int>() <= kLargestSide;
+}
+
+bool plausible(const nlohmann::json& json) {
+    if (!json.is_object() || !plausibleSide(json.value("width", nlohmann::json{})) ||
+        !plausibleSide(json.value("height", nlohmann::json{})))
+        return false;
+    if (!json.contains("x") && !json.contains("y")) return true;
+    return plausibleCoordinate(json.value("x", nlohmann::json{})) &&
+           plausibleCoordinate(json.value("y", nlohmann::json{}));
+}
+
 }  // namespace
 
 WindowState loadWindowState(const std::filesystem::path& file) {
@@ -27,18 +42,22 @@ WindowState loadWindowState(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object() ||
-        !plausibleSide(json.value("width", nlohmann::json{})) ||
-        !plausibleSide(json.value("height", nlohmann::json{}))) {
+    if (json.is_discarded() || !plausible(json)) {
         log::warn("the window state in {} is damaged; the window opens at its default size",
                   file.string());
         return {};
     }
-    return {json["width"].get<int>(), json["height"].get<int>()};
+    WindowState state{json["width"].get<int>(), json["height"].get<int>()};
+    if (json.contains("x")) state.position = {{json["x"].get<int>(), json["y"].get<int>()}};
+    return state;
 }
 
 bool saveWindowState(const std::filesystem::path& file, const WindowState& state) {
-    const nlohmann::json json{{"width", state.width}, {"height", state.height}};
+    nlohmann::json json{{"width", state.width}, {"height", state.height}};
+    if (state.position) {
+        json["x"] = state.position->x;
+        json["y"] = state.position->y;
+    }
     return writeFileAtomically(file, json.dump(2) + "\n");
 }
 

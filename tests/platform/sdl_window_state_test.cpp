@@ -19,19 +19,31 @@ TEST(WindowStateFileTest, ComesBackAsSaved) {
     test::TempDir dir;
     const fs::path file = dir.path() / "state" / "quiverpop" / "window.json";
     EXPECT_EQ(app::loadWindowState(file), app::WindowState{}) << "no file yet";
-    ASSERT_TRUE(app::saveWindowState(file, {1600, 900}));
-    EXPECT_EQ(app::loadWindowState(file), (app::WindowState{1600, 900}));
-    ASSERT_TRUE(app::saveWindowState(file, {800, 480}));
-    EXPECT_EQ(app::loadWindowState(file), (app::WindowState{800, 480})) << "overwritten";
+    const app::WindowState states[] = {
+        {1600, 900, {{-1280, 40}}}, {800, 480, std::nullopt}, {1024, 600, {{0, 0}}}};
+    for (const app::WindowState& state : states) {
+        ASSERT_TRUE(app::saveWindowState(file, state));
+        EXPECT_EQ(app::loadWindowState(file), state) << state.width;
+    }
 }
 
-TEST(WindowStateFileTest, ADamagedFileGivesTheDefaultSize) {
+TEST(WindowStateFileTest, AFileFromBeforePlacesWasKeptGivesItsSize) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "window.json";
+    std::ofstream(file) << "{\"width\": 1600, \"height\": 900}";
+    EXPECT_EQ(app::loadWindowState(file), (app::WindowState{1600, 900, std::nullopt}));
+}
+
+TEST(WindowStateFileTest, ADamagedFileGivesTheDefaults) {
     test::TempDir dir;
     const fs::path file = dir.path() / "window.json";
     for (const char* text :
          {"{\"width\": 1600, \"hei", "garbage", "{\"width\": 1600}",
           "{\"width\": -5, \"height\": 900}", "{\"width\": 1600, \"height\": 99999999}",
-          "{\"width\": \"wide\", \"height\": 900}"}) {
+          "{\"width\": \"wide\", \"height\": 900}", "{\"width\": 900, \"height\": 500, \"x\": 10}",
+          "{\"width\": 900, \"height\": 500, \"x\": 10, \"y\": 1e300}",
+          "{\"width\": 900, \"height\": 500, \"x\": \"left\", \"y\": 0}",
+          "{\"width\": 900, \"height\": 500, \"x\": -99999999, \"y\": 0}"}) {
         std::ofstream(file) << text;
         EXPECT_EQ(app::loadWindowState(file), app::WindowState{}) << text;
     }
@@ -69,11 +81,16 @@ class WindowStateTest : public test::EngineTest {
     std::unique_ptr<SdlWindow> window_;
 };
 
-TEST_F(WindowStateTest, OpensAtTheGivenSizeAndFollowsResizesWhileWindowed) {
+TEST_F(WindowStateTest, OpensAtTheGivenSizeAndFollowsResizesAndMovesWhileWindowed) {
     open({800, 480});
     EXPECT_EQ(window_->windowedSize(), (WindowSize{800, 480}));
-    deliver({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 720)});
+    deliver({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 720),
+             windowEvent(SDL_WINDOWEVENT_MOVED, 30, 40)});
     EXPECT_EQ(window_->windowedSize(), (WindowSize{1280, 720}));
+    EXPECT_EQ(window_->windowedPosition(), (WindowPosition{30, 40}));
+    window_->setFullscreen(true);
+    deliver({windowEvent(SDL_WINDOWEVENT_MOVED, 0, 0)});
+    EXPECT_EQ(window_->windowedPosition(), (WindowPosition{30, 40})) << "fullscreen is no place";
 }
 
 TEST_F(WindowStateTest, AltEnterTogglesFullscreenAndKeepsTheWindowedSize) {

@@ -12,6 +12,8 @@
 #include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/window_events.hpp"
+#include "platform/sdl/window_icon.hpp"
+#include "platform/sdl/window_placement.hpp"
 
 namespace qp {
 
@@ -68,6 +70,31 @@ void nameTheWindowClass(const std::string& appId) {
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
 }
 
+// The top edge is where a window is grabbed: a place that leaves it off every display (a screen
+// since unplugged, a damaged file) would lose the window.
+bool topEdgeOnADisplay(WindowPosition at, WindowSize size) {
+    constexpr int kGrip = 32;
+    const SDL_Rect edge{at.x, at.y, size.width, kGrip};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display{}, shared{};
+        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&edge, &display, &shared) &&
+            shared.w >= kGrip && shared.h == kGrip)
+            return true;
+    }
+    return false;
+}
+
+// Made hidden and shown once in place, so that it does not flash up windowed first.
+WindowHandle createHiddenWindow(const WindowOptions& options) {
+    const WindowSize size{std::max(options.size.width, kSmallestWidth),
+                          std::max(options.size.height, kSmallestHeight)};
+    WindowPosition at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    if (options.position && topEdgeOnADisplay(*options.position, size)) at = *options.position;
+    constexpr Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    return WindowHandle{
+        SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.width, size.height, flags)};
+}
+
 }  // namespace
 
 struct SdlWindow::Parts {
@@ -75,6 +102,7 @@ struct SdlWindow::Parts {
     WindowHandle window;
     RendererHandle renderer;
     std::unique_ptr<FramePainter> painter;
+    std::unique_ptr<WindowPlacement> placement;
     std::unique_ptr<WindowEvents> events;
     bool vsync = false;
     int refreshRate = kFallbackRefreshRate;
@@ -103,12 +131,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     parts->videoStarted = true;
     parts->leaveAfterFirstFrame = options.leaveAfterFirstFrame;
     if (driverShowsNothing()) return nullptr;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const WindowSize size{std::max(options.size.width, kSmallestWidth),
-                          std::max(options.size.height, kSmallestHeight)};
-    parts->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+    parts->window = createHiddenWindow(options);
     if (!parts->window) {
         log::error("cannot open the window: {}", SDL_GetError());
         return nullptr;
@@ -130,8 +153,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     log::info("window open, drawn by the {} renderer{}", info.name,
               parts->vsync ? " in step with the display" : "");
     parts->painter = std::make_unique<FramePainter>(parts->renderer.get());
-    parts->events = std::make_unique<WindowEvents>(parts->window.get(), size);
+    placeAndShow(*parts, options);
+    parts->events = std::make_unique<WindowEvents>(parts->window.get(), *parts->placement);
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(parts)));
+}
+
+// After the renderer: an OpenGL one makes SDL create the window anew, where it was made.
+void SdlWindow::placeAndShow(Parts& parts, const WindowOptions& options) {
+    SDL_Window* window = parts.window.get();
+    if (!options.icon.empty()) setWindowIcon(window, options.icon);
+    parts.placement = std::make_unique<WindowPlacement>(window);
+    parts.placement->setFullscreen(options.fullscreen);
+    SDL_ShowWindow(window);
 }
 
 SdlWindow::SdlWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -139,11 +172,19 @@ SdlWindow::SdlWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::fullscreen() const {
-    return (SDL_GetWindowFlags(parts_->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    return parts_->placement->fullscreen();
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    parts_->placement->setFullscreen(on);
 }
 
 WindowSize SdlWindow::windowedSize() const {
-    return parts_->events->windowedSize();
+    return parts_->placement->windowedSize();
+}
+
+std::optional<WindowPosition> SdlWindow::windowedPosition() const {
+    return parts_->placement->windowedPosition();
 }
 
 void SdlWindow::pumpEvents(Engine& engine) {

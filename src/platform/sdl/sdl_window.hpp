@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -14,12 +16,24 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+struct WindowPosition {
+    int x = 0;
+    int y = 0;
+
+    bool operator==(const WindowPosition&) const = default;
+};
+
 struct WindowOptions {
     std::string title = "Quiverpop";
     // The window's class, by which the desktop matches it to its launcher and icon.
     std::string appId;
     bool fullscreen = false;
     WindowSize size;  // when not fullscreen
+    // Where its top left corner goes when not fullscreen; centred when none, or when that
+    // place would leave its top edge off every display.
+    std::optional<WindowPosition> position;
+    // The SVG the window's icon is drawn from; none when empty.
+    std::filesystem::path icon;
     // Leave run() once the first frame has been shown: for timing how long start-up takes.
     bool leaveAfterFirstFrame = false;
 };
@@ -53,12 +67,17 @@ class SdlWindow : public FrameRenderer {
     void waitForNextFrame(unsigned long long frameStart) const;
 
     bool fullscreen() const;
-    // The size the window has, or had last, when not fullscreen.
+    // Fullscreen on or off, with or without a window manager; F11 and Alt+Enter call this.
+    void setFullscreen(bool on);
+    // The size the window has, or had last, when neither fullscreen nor maximised.
     WindowSize windowedSize() const;
+    // Where it is, or was last, then; none where the platform does not say (Wayland).
+    std::optional<WindowPosition> windowedPosition() const;
 
   private:
     struct Parts;
     explicit SdlWindow(std::unique_ptr<Parts> parts);
+    static void placeAndShow(Parts& parts, const WindowOptions& options);
 
     std::unique_ptr<Parts> parts_;
 };

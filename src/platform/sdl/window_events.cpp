@@ -6,7 +6,6 @@
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
-#include "platform/log.hpp"
 #include "platform/sdl/letterbox.hpp"
 
 namespace qp {
@@ -77,7 +76,7 @@ void WindowEvents::key(const SDL_KeyboardEvent& key, Engine& engine) {
             engine.input().backKeyUp();
         }
     } else if (isFullscreenKey(key.keysym) && down) {
-        toggleFullscreen();
+        placement_.setFullscreen(!placement_.fullscreen());
     }
 }
 
@@ -116,13 +115,10 @@ void WindowEvents::windowChanged(const SDL_WindowEvent& change, Engine& engine) 
         case SDL_WINDOWEVENT_SHOWN:
             unsilence(engine);
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            constexpr Uint32 notWindowed =
-                SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
-            if ((SDL_GetWindowFlags(window_) & notWindowed) == 0)
-                windowed_ = {change.data1, change.data2};
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MOVED:
+            placement_.windowChanged(change);
             break;
-        }
         default:
             break;
     }
@@ -157,12 +153,6 @@ int WindowEvents::fingerNumber(SDL_FingerID finger) {
     while (taken(number)) ++number;
     fingers_[finger] = number;
     return number;
-}
-
-void WindowEvents::toggleFullscreen() {
-    const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window_, now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        log::warn("cannot switch fullscreen {}: {}", now ? "off" : "on", SDL_GetError());
 }
 
 }  // namespace qp

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/math.hpp"
-#include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/window_placement.hpp"
 
 namespace qp {
 
@@ -15,17 +15,14 @@ class Engine;
 // Hands a window's events to the engine: the mouse's left button and fingers to Input (in
 // logical pixels, through the letterbox), Escape and the Android back key as the back key,
 // focus changes to the Device (minimising is a loss of focus), closing the window as a request
-// to quit. F11 and Alt+Enter
-// toggle fullscreen. While the window is minimised the listener volume is 0, and comes back
-// as it was.
+// to quit. F11 and Alt+Enter toggle fullscreen, and the window's own moves and resizes go to its
+// placement. While the window is minimised the listener volume is 0, and comes back as it was.
 class WindowEvents {
   public:
-    explicit WindowEvents(SDL_Window* window, WindowSize windowed = {})
-        : window_(window), windowed_(windowed) {}
+    WindowEvents(SDL_Window* window, WindowPlacement& placement)
+        : window_(window), placement_(placement) {}
 
     void handle(const SDL_Event& event, Engine& engine);
-    // The window's last size while it was neither fullscreen nor maximised.
-    WindowSize windowedSize() const { return windowed_; }
 
   private:
     void key(const SDL_KeyboardEvent& key, Engine& engine);
@@ -34,12 +31,11 @@ class WindowEvents {
     // A window point (SDL's mouse coordinates) as a logical pixel.
     Vec2 logical(float x, float y) const;
     int fingerNumber(SDL_FingerID finger);
-    void toggleFullscreen();
     void silence(Engine& engine);
     void unsilence(Engine& engine);
 
     SDL_Window* window_;
-    WindowSize windowed_;
+    WindowPlacement& placement_;
     // The listener volume from before the window was minimised, while it is.
     std::optional<float> silencedVolume_;
     // Fingers are numbered from 0 in the order they touch, a number freed when its finger
