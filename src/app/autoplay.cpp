@@ -241,7 +241,11 @@ void AutoplayPlayer::playFrame() {
     if (drawFrames_ > 0) {
         input_.pointerUp(input_.nextFrame());
         drawFrames_ = 0;
-    } else if (ArrowControllerFields::arrowSettled && !UI_ManagerFields::gamepause_status) {
+    } else if (UI_ManagerFields::gamepause_status) {
+        // A watched game whose window loses the focus waits behind the pause panel; the
+        // player resumes it, as a person would.
+        if (press("pauseresumebtn").empty()) return;
+    } else if (ArrowControllerFields::arrowSettled) {
         if (auto shot = chooseShot()) {
             input_.pointerDown(input_.nextFrame(), shot->pixel);
             drawFrames_ = 1;
