@@ -11,6 +11,7 @@
 
 #include "platform/camera.hpp"
 #include "platform/scene.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
 #include "support/session_fixture.hpp"
 
 namespace qp {
@@ -168,14 +169,46 @@ std::string caseName(const ::testing::TestParamInfo<Replay>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RoundExitReplay, ::testing::ValuesIn(kReplays), caseName);
 
-class RoundExitCameraReplay : public test::SessionTest {};
+// The frames the player sees at the end of some of the replays, drawn and read back.
+class RoundExitScreenReplay : public test::SessionTest {
+  protected:
+    const DrawnParts& drawn() {
+        screen_.recordDrawnParts();
+        screen_.render(engine());
+        return screen_.drawnParts();
+    }
+    static bool inView(const std::vector<DrawnRect>& rects) {
+        return rects.size() == 1 && rects[0].left >= 0 && rects[0].right <= 1024 &&
+               rects[0].top >= 0 && rects[0].bottom <= 600;
+    }
 
-// The next round after a shot that was left mid-flight starts with its camera at home.
-TEST_F(RoundExitCameraReplay, AnArrowLeftInFlightTakesTheCameraWithIt) {
+    OffscreenRenderer screen_;
+};
+
+// The next round after a shot that was left mid-flight starts with its camera at home: the
+// bow and its arrow are on the screen, not empty sky.
+TEST_F(RoundExitScreenReplay, AnArrowLeftInFlightTakesTheCameraWithIt) {
     play(fixture("05_arrow_in_flight"));
     const Vec3 at = Camera::main(engine().scene())->transform().position();
     EXPECT_FLOAT_EQ(at.x, 0);
     EXPECT_FLOAT_EQ(at.y, 0);
+    const DrawnParts& parts = drawn();
+    EXPECT_TRUE(inView(parts.of("Bow 1")));
+    EXPECT_TRUE(inView(parts.of("arrow")));
+}
+
+// A round left in its last second shows no result over the next round.
+TEST_F(RoundExitScreenReplay, NoResultOfALeftRoundIsDrawnOverTheNext) {
+    play(fixture("02_leave_in_the_last_second"));
+    const std::vector<std::string> headings = drawn().shownBy("heading");
+    EXPECT_TRUE(headings.empty()) << headings.front();
+}
+
+// Closing the store mid-round draws the pause panel: the round does not look hung.
+TEST_F(RoundExitScreenReplay, ClosingTheStoreDrawsThePausePanel) {
+    play(fixture("08_store_close_shows_pause"));
+    then("press storebtn\nwait 1\npress closestorebtn\n");
+    EXPECT_EQ(drawn().shownBy("heading"), std::vector<std::string>{"Paused"});
 }
 
 }  // namespace
