@@ -27,6 +27,14 @@ class UiText : public Cloneable<UiText, Component> {
     void setAlign(TextAlign align) { align_ = align; }
     TextVerticalAlign verticalAlign() const { return verticalAlign_; }
     void setVerticalAlign(TextVerticalAlign align) { verticalAlign_ = align; }
+    // A rim of `color`, `width` canvas pixels wide, round every glyph and a little more of it
+    // below, so that the text reads on any background. A width of 0 (the default) draws none.
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void setOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width > 0 ? width : 0;
+    }
     // A disabled label is not drawn; its text stays.
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -35,6 +43,8 @@ class UiText : public Cloneable<UiText, Component> {
     std::string text_;
     int fontSize_ = 28;
     Color color_;
+    Color outlineColor_;
+    float outlineWidth_ = 0;
     TextAlign align_ = TextAlign::Center;
     TextVerticalAlign verticalAlign_ = TextVerticalAlign::Middle;
     bool enabled_ = true;

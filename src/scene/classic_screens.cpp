@@ -158,15 +158,15 @@ void buildGameDisplay(Scene& scene, bowAndArrow& classic) {
                            {{-462, kHudY - 6}, {64, 64}}),
             classic.gameObject(), "showMenu");
     makeImage(canvas, "arrows_icon", "icon_arrows", {{-380, kHudY}, {48, 48}});
-    classic.arrowText = textOf(makeLabel(canvas, "arrowText", ": 20", {{-318, kHudY}, {90, 40}},
-                                         theme::kButtonTextSize, theme::kInk));
+    classic.arrowText = textOf(scene::makeCounter(
+        canvas, "arrowText", ": 20", {{-318, kHudY}, {90, 40}}, theme::kButtonTextSize));
     makeLabel(canvas, "score_caption", "Score", {{-190, kHudY}, {110, 40}}, theme::kBodySize,
               theme::kInk);
-    classic.scoreText = textOf(makeLabel(canvas, "scoreText", "0", {{-105, kHudY}, {100, 40}},
-                                         theme::kButtonTextSize, theme::kInk));
+    classic.scoreText = textOf(scene::makeCounter(
+        canvas, "scoreText", "0", {{-105, kHudY}, {100, 40}}, theme::kButtonTextSize));
     makeImage(canvas, "coin_icon", "coin", {{kCoinCounter.x - 40, kCoinCounter.y}, {40, 40}});
-    classic.coinText = textOf(makeLabel(canvas, "coinText", "0", {kCoinCounter, {70, 40}},
-                                        theme::kButtonTextSize, theme::kInk));
+    classic.coinText = textOf(scene::makeCounter(canvas, "coinText", "0", {kCoinCounter, {70, 40}},
+                                                 theme::kButtonTextSize));
     classic.timebar = &makeBar(canvas, "timebar", "icon_clock", {355, kHudY});
     classic.lolu = &makeBar(canvas, "lolu", "icon_target", {355, kHudY - 48});
     classic.lolu->setFillAmount(0.5f);

@@ -35,25 +35,27 @@ void buildCounters(GameObject& canvas, UI_Manager& flow) {
     GameObject& corner = makeGroup(canvas, "hud_corner", {{-104, 224}, {10, 10}});
     GameObject& coins = makeGroup(corner, "Coins", {{176, -1.80004f}, {160, 50}});
     makeImage(coins, "coin_icon", "coin", {{-50, 0}, {44, 44}});
-    GameObject& coinText = makeLabel(coins, "coin_Text", "0", {{20, 0}, {100, 44}},
-                                     theme::kButtonTextSize, theme::kWhite);
+    GameObject& coinText =
+        makeCounter(coins, "coin_Text", "0", {{20, 0}, {100, 44}}, theme::kButtonTextSize);
     coinText.getComponent<UiText>()->setAlign(TextAlign::Left);
 
     GameObject& score = makeGroup(canvas, "score", {{-110, 222}, {160, 44}});
     makeImage(score, "score_icon", "icon_star", {{-28, 0}, {36, 36}});
-    GameObject& scoreText = makeLabel(score, "score_Text", "0", {{34, 0}, {80, 40}},
-                                      theme::kButtonTextSize, theme::kWhite);
+    GameObject& scoreText =
+        makeCounter(score, "score_Text", "0", {{34, 0}, {80, 40}}, theme::kButtonTextSize);
     scoreText.getComponent<UiText>()->setAlign(TextAlign::Left);
     flow.coin_Text = coinText.getComponent<UiText>();
     flow.score_Text = scoreText.getComponent<UiText>();
 }
 
+// A column of wanted candies down the left edge, each count beside its candy, clear of it at
+// any length the count can reach ("18", "-3"), and clear of the bow.
 void buildTargetSlots(GameObject& canvas, UI_Manager& flow) {
-    GameObject& slots = makeGroup(canvas, "Specific_Target", {{-425, 140}, {112, 440}});
+    GameObject& slots = makeGroup(canvas, "Specific_Target", {{-442, 140}, {96, 440}});
     for (int i = 0; i < kTargetSlots; ++i) {
         GameObject& slot = makeImage(slots, "slot" + std::to_string(i + 1), "target_slot",
-                                     {{0, -static_cast<float>(i) * 92}, {112, 112}});
-        makeLabel(slot, "count", "", {{30, -34}, {60, 40}}, theme::kButtonTextSize, theme::kInk);
+                                     {{0, -static_cast<float>(i) * 92}, {96, 96}});
+        makeCounter(slot, "count", "", {{84, 0}, {72, 48}}, theme::kButtonTextSize);
         slot.transform().setLocalScale(kHidden);
     }
     flow.Specific_Target = &slots;

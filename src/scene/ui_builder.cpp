@@ -50,6 +50,14 @@ GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Bo
     return object;
 }
 
+GameObject& makeCounter(GameObject& parent, std::string name, std::string text, Box box,
+                        int fontSize) {
+    GameObject& object =
+        makeLabel(parent, std::move(name), std::move(text), box, fontSize, theme::kWhite);
+    object.getComponent<UiText>()->setOutline(theme::kNumberOutline, theme::kNumberOutlineWidth);
+    return object;
+}
+
 GameObject& makeButton(GameObject& parent, std::string name, std::string sprite, Box box) {
     GameObject& object = makeImage(parent, std::move(name), std::move(sprite), box);
     object.getComponent<UiImage>()->setRaycastTarget(true);

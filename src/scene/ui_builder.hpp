@@ -27,6 +27,9 @@ GameObject& makeImage(GameObject& parent, std::string name, std::string sprite, 
 GameObject& makeVeil(GameObject& parent, std::string name, Box box, Color color);
 GameObject& makeLabel(GameObject& parent, std::string name, std::string text, Box box, int fontSize,
                       Color color);
+// A number over the play area: white, rimmed so that it reads on any background.
+GameObject& makeCounter(GameObject& parent, std::string name, std::string text, Box box,
+                        int fontSize);
 // A button with its own picture and a click that sounds through an audio source on it.
 GameObject& makeButton(GameObject& parent, std::string name, std::string sprite, Box box);
 // A button showing an icon on a base sprite.

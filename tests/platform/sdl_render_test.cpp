@@ -620,6 +620,33 @@ TEST_F(SdlRenderTest, LabelsDrawTheirTextInsideTheirRectangleOnItsSide) {
     EXPECT_EQ(inked(612, 900), 0);
 }
 
+// White text over white art vanishes; with a rim it reads: its glyphs stay white inside a ring
+// of the rim's colour.
+TEST_F(SdlRenderTest, AnOutlinedLabelReadsOverArtOfItsOwnColour) {
+    if (!renderer_.hasFont()) GTEST_SKIP() << "no font on this machine: labels draw nothing";
+    GameObject& ui = canvas();
+    image(ui, "white", {512, 300}, {400, 200});
+    GameObject& o = scene().create("label", &ui);
+    o.addComponent<UiNode>(Vec2{300, 100});
+    UiText& label = o.addComponent<UiText>("88");
+    label.setFontSize(60);
+    const auto count = [&](auto test) {
+        int n = 0;
+        for (int x = 330; x < 700; ++x)
+            for (int y = 220; y < 380; ++y)
+                n += test(shown(static_cast<float>(x), static_cast<float>(y)));
+        return n;
+    };
+    const auto blue = [](Rgba c) { return c.r < 60 && c.g < 60 && c.b > 200; };
+    const auto white = [](Rgba c) { return c.r > 240 && c.g > 240 && c.b > 240; };
+    draw();
+    EXPECT_EQ(count(blue), 0) << "no rim: white on white";
+    label.setOutline({0, 0, 1, 1}, 3);
+    draw();
+    EXPECT_GT(count(blue), 300);
+    EXPECT_GT(count(white), 1000) << "the glyphs themselves stay white";
+}
+
 // Store pop-ups grow their labels from nothing; a frame at zero, or at a scale that is not a
 // number, draws no text and leaves the rest of the frame as it was.
 TEST_F(SdlRenderTest, ALabelScaledToNothingDrawsNoText) {

@@ -60,6 +60,8 @@ class SessionTest : public ::testing::Test {
         screen_->render(engine());
         return screen_->drawnParts();
     }
+    // A pixel of the frame drawFrame() drew last, from the top left.
+    Rgba pixelAt(int x, int y) const { return screen_ ? screen_->pixel(x, y) : Rgba{}; }
     // The one rectangle drawn for `name` in a fresh frame; fails the test if there is not one.
     DrawnRect drawnOnce(const std::string& name) {
         const auto rects = drawFrame().of(name);
