@@ -32,6 +32,8 @@ constexpr const char* kDrawClip = "draw";
 constexpr const char* kReleaseClip = "release";
 constexpr const char* kSwooshClip = "swoosh";
 constexpr const char* kBonusText = "Bonus arrow";
+// Over the bow's top tip, where the text rises in the open instead of across the grip.
+constexpr Vec3 kBonusTextAboveBow{0, 2.1f, 0};
 
 std::string nameOf(const GameObject* obj) {
     return obj ? obj->name() : std::string("(nothing)");
@@ -251,7 +253,7 @@ void bowAndArrow::setPoints(int points) {
     if (!risingText) return;
     GameObject& text = gameObject().scene().instantiate(*risingText);
     text.setActive(true);
-    text.transform().setPosition(transform().position());
+    text.transform().setPosition(transform().position() + kBonusTextAboveBow);
     text.setName("rt1");
     if (auto* mesh = text.getComponent<TextMesh>()) mesh->setText(kBonusText);
 }

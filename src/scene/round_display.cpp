@@ -61,7 +61,12 @@ void buildTargetSlots(GameObject& canvas, UI_Manager& flow) {
     flow.Specific_Target = &slots;
 }
 
-// The settings menu: its first children slide out below the gear, which never moves.
+// The settings menu: its first children slide out below the gear, which never moves; child i
+// goes (i + 1) steps down. The shadow, third, slides to just under the sound button, second.
+constexpr float kSlideStep = 63;
+constexpr float kSoundOpenY = -2 * kSlideStep;
+constexpr float kTailRestY = kSoundOpenY - 40 + 3 * kSlideStep;
+
 void buildSettingsMenu(GameObject& canvas, UI_Manager& flow) {
     GameObject& menu = makeGroup(canvas, "setting_btn", {{375, 258}, {84, 84}});
     GameObject& home =
@@ -73,7 +78,8 @@ void buildSettingsMenu(GameObject& canvas, UI_Manager& flow) {
     auto& soundIcon = sound.findChild("icon")->addComponent<SoundLook>();
     soundIcon.soundOnSprite = "icon_sound_on";
     soundIcon.mutedSprite = "icon_sound_off";
-    makeImage(menu, "settingmenu_tail", "drop_shadow", {{0, -30}, {70, 18}});
+    // Slides furthest, so that open it lies under the lowest button; shut, the gear covers it.
+    makeImage(menu, "settingmenu_tail", "drop_shadow", {{0, kTailRestY}, {70, 18}});
     for (GameObject* b : {&home, &sound}) b->getComponent<UiButton>()->setInteractable(false);
     GameObject& gear =
         makeIconButton(menu, "settingbtn", "button_round", "icon_settings", {{0, 0}, kRoundButton});

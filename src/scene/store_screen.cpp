@@ -23,7 +23,6 @@ constexpr Vec2 kTabSize{160, 64};
 constexpr float kTabYs[] = {40, -32, -104, -176};
 constexpr Vec2 kPointerSize{30, 30};
 constexpr float kPointerX = -100;
-constexpr float kPointerStartY = 65;
 constexpr float kHeadingY = 192;
 
 // A slot is its card; the item control on it is a square glow a little larger than the card,
@@ -92,7 +91,7 @@ void buildTabs(GameObject& canvas, GameObject& shopObject, ArcheryShop& shop) {
         onClick(tab, shopObject, "menuStore_Items");
     }
     shop.pointer =
-        &makeImage(strip, "pointer", "pointer_arrow", {{kPointerX, kPointerStartY}, kPointerSize});
+        &makeImage(strip, "pointer", "pointer_arrow", {{kPointerX, kTabYs[0]}, kPointerSize});
 }
 
 // --- bows and arrows ------------------------------------------------------------------------

@@ -22,14 +22,13 @@ namespace {
 struct TabStop {
     std::string_view name;
     Ref<GameObject> ArcheryShop::*list;  // the item list the tab refreshes, if any
-    float pointerY;
 };
 
 constexpr std::array<TabStop, 4> kTabs{{
-    {"storemenu0", nullptr, 65},
-    {"storemenu1", &ArcheryShop::bows_submenu, -34},
-    {"storemenu2", &ArcheryShop::arrows_submenu, -129},
-    {"storemenu3", nullptr, -150},
+    {"storemenu0", nullptr},
+    {"storemenu1", &ArcheryShop::bows_submenu},
+    {"storemenu2", &ArcheryShop::arrows_submenu},
+    {"storemenu3", nullptr},
 }};
 
 constexpr float kPointerDelay = 0.1f;
@@ -114,10 +113,10 @@ void ArcheryShop::menuStore_Items() {
         open_SubMenu(*number);
         return;
     }
+    // The marker stops level with the tab pressed, wherever the strip puts its tabs.
     engine().tweens().start(*pointer, {.kind = TweenKind::Move,
-                                       .to = {0, stop->pointerY, 0},
+                                       .to = {0, tab->transform().position().y, 0},
                                        .axes = Axes::Y,
-                                       .local = true,
                                        .time = kPointerSlide,
                                        .delay = kPointerDelay,
                                        .ease = Ease::Linear,

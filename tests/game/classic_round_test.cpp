@@ -42,6 +42,7 @@ class ClassicTest : public test::EngineTest {
         engine_.registerScene(scene::kClassicScene, scene::buildClassicScene);
         engine_.loadSceneNow(scene::kClassicScene);
         input_.stepFrames(1);
+        screen_.recordDrawnParts();
     }
     void TearDown() override { PrefsManager::bind(nullptr); }
 
@@ -83,8 +84,19 @@ class ClassicTest : public test::EngineTest {
     }
     void fullDrawAhead() { shoot(pixelOf(bowAt() - Vec3{3, 0, 0})); }
     void seconds(double s) { input_.runFor(s); }
+    // The frame as the player sees it now, drawn offscreen: where each part landed.
+    const DrawnParts& drawFrame() {
+        screen_.render(engine_);
+        return screen_.drawnParts();
+    }
+    DrawnRect drawnOnce(const std::string& name) {
+        const auto rects = drawFrame().of(name);
+        EXPECT_EQ(rects.size(), 1u) << name;
+        return rects.empty() ? DrawnRect{} : rects.front();
+    }
 
     ScriptedInput input_{driver_};
+    OffscreenRenderer screen_;
 };
 
 // --- rings -----------------------------------------------------------------------------------
@@ -228,14 +240,7 @@ TEST_F(ClassicTest, AnArrowInTheGoldScoresAndTheNextFollowsAfterAPause) {
 // The arrow stays stuck in the target after a hit; the view must not drift after it while
 // the next one is aimed.
 TEST_F(ClassicTest, AfterAHitTheBowStaysPutOnScreenWhileTheNextIsAimed) {
-    OffscreenRenderer screen;
-    screen.recordDrawnParts();
-    const auto bowOnScreen = [&] {
-        screen.render(engine_);
-        const auto rects = screen.drawnParts().of("bow");
-        EXPECT_EQ(rects.size(), 1u);
-        return rects.empty() ? Vec2{} : rects.front().centre();
-    };
+    const auto bowOnScreen = [&] { return drawnOnce("bow").centre(); };
     press("startbtn");
     const Vec2 home = bowOnScreen();
     targetAhead(0.1f);
@@ -253,8 +258,6 @@ TEST_F(ClassicTest, AfterAHitTheBowStaysPutOnScreenWhileTheNextIsAimed) {
 }
 
 TEST_F(ClassicTest, TheDrawnScoreIsTheScoreAfterEveryHit) {
-    OffscreenRenderer screen;
-    screen.recordDrawnParts();
     press("startbtn");
     classic().bubble_spawner->setActive(false);
     struct Shot {
@@ -268,32 +271,37 @@ TEST_F(ClassicTest, TheDrawnScoreIsTheScoreAfterEveryHit) {
         seconds(0.3);
         expected += shot.points;
         ASSERT_EQ(classic().score, expected);
-        screen.render(engine_);
-        EXPECT_EQ(screen.drawnParts().shownBy("scoreText"),
+        EXPECT_EQ(drawFrame().shownBy("scoreText"),
                   std::vector<std::string>{std::to_string(expected)});
         seconds(0.8);
     }
 }
 
 TEST_F(ClassicTest, AtTheEndTheBowRestsUprightAsItStarted) {
-    OffscreenRenderer screen;
-    screen.recordDrawnParts();
-    const auto bowOnScreen = [&] {
-        screen.render(engine_);
-        const auto rects = screen.drawnParts().of("bow");
-        return rects.empty() ? DrawnRect{} : rects.front();
-    };
     press("startbtn");
-    const DrawnRect upright = bowOnScreen();
+    const DrawnRect upright = drawnOnce("bow");
     classic().arrows = 0;
     shoot(pixelOf(bowAt() + Vec3{-2, -2, 0}));  // a steep last shot
     seconds(3);
     ASSERT_EQ(classic().gameState, State::over);
-    const DrawnRect rest = bowOnScreen();
+    const DrawnRect rest = drawnOnce("bow");
     EXPECT_NEAR(rest.width(), upright.width(), 0.5f);
     EXPECT_NEAR(rest.height(), upright.height(), 0.5f);
     EXPECT_NEAR(rest.left, upright.left, 0.5f);
     EXPECT_NEAR(rest.top, upright.top, 0.5f);
+}
+
+TEST_F(ClassicTest, TheBonusArrowTextRisesClearOfTheBow) {
+    press("startbtn");
+    classic().setPoints(50);
+    for (int step = 0; step < 4; ++step) {
+        const DrawnRect bow = drawnOnce("bow");
+        const DrawnRect text = drawnOnce("rt1");
+        EXPECT_EQ(drawFrame().shownBy("rt1"), std::vector<std::string>{"Bonus arrow"});
+        EXPECT_LT(text.bottom, bow.top) << "above the bow at " << step * 0.3 << " s";
+        EXPECT_GE(text.left, 0) << "on the screen";
+        seconds(0.3);
+    }
 }
 
 TEST_F(ClassicTest, AnArrowOnTheWallAsksTheClassicBowForTheNext) {

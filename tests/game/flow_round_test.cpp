@@ -197,7 +197,15 @@ TEST_F(FlowRoundTest, SettingsMenuSlidesItsChildrenAndTogglesTheirButtons) {
     EXPECT_FLOAT_EQ(menu.child(menu.childCount() - 1)->transform().localPosition().y,
                     before.back());
     EXPECT_TRUE(flow().checksetting_btn);
+    const DrawnRect sound = drawnOnce("settingsoundbtn");
+    const DrawnRect shadow = drawnOnce("settingmenu_tail");
+    EXPECT_NEAR(shadow.centre().x, sound.centre().x, 0.5f);
+    EXPECT_GT(shadow.top, sound.centre().y) << "open, the shadow lies under the lowest button";
+    EXPECT_LT(shadow.top, sound.bottom) << "touching it, not floating below";
     then("press settingbtn\nwait 0.1\n");
+    const DrawnRect gear = drawnOnce("settingbtn");
+    const DrawnRect hidden = drawnOnce("settingmenu_tail");
+    EXPECT_TRUE(hidden.top > gear.top && hidden.bottom < gear.bottom) << "shut, under the gear";
     for (int i = 0; i < menu.childCount(); ++i)
         EXPECT_FLOAT_EQ(menu.child(i)->transform().localPosition().y, before[i]) << i;
     EXPECT_FALSE(flow().checksetting_btn);

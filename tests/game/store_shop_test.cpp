@@ -188,7 +188,6 @@ TEST_F(StoreTest, APopUpClosedByHandLeavesTheNextOneItsFull3_5Seconds) {
 struct TabCase {
     const char* tab;
     int panel;
-    float pointerY;
     bool bowsRefreshed;
     bool arrowsRefreshed;
 };
@@ -208,7 +207,8 @@ TEST_P(StoreTabTest, ATabOpensItsPanelAfterThePointerSlidesAndRefreshesOnlyItsLi
     wait(0.2);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(shop().bigstore_bg->child(i)->activeSelf(), i == c.panel) << "panel " << i;
-    EXPECT_EQ(shop().pointer->transform().localPosition().y, c.pointerY);
+    EXPECT_NEAR(drawnOnce("pointer").centre().y, drawnOnce(c.tab).centre().y, 0.5f)
+        << "the marker points at the tab pressed";
     // The first items are in use from the first run; a list not refreshed still shows the
     // look it was built with.
     EXPECT_EQ(childScale("store_bowbtn1", 0), c.bowsRefreshed ? kHidden : kShown);
@@ -219,10 +219,10 @@ TEST_P(StoreTabTest, ATabOpensItsPanelAfterThePointerSlidesAndRefreshesOnlyItsLi
 }
 
 INSTANTIATE_TEST_SUITE_P(StoreTabs, StoreTabTest,
-                         ::testing::Values(TabCase{"storemenu0", 0, 65, false, false},
-                                           TabCase{"storemenu1", 1, -34, true, false},
-                                           TabCase{"storemenu2", 2, -129, false, true},
-                                           TabCase{"storemenu3", 3, -150, false, false}),
+                         ::testing::Values(TabCase{"storemenu0", 0, false, false},
+                                           TabCase{"storemenu1", 1, true, false},
+                                           TabCase{"storemenu2", 2, false, true},
+                                           TabCase{"storemenu3", 3, false, false}),
                          [](const auto& c) { return std::string(c.param.tab); });
 
 TEST_F(StoreTest, FourPowerUpLevelsLightFourIndicatorsForAThousandCoinsAndAFifthDoesNothing) {
