@@ -79,7 +79,14 @@ fs::path assetsFolder(const fs::path& fromCommandLine) {
         return QP_SOURCE_ASSETS;
     }
     const fs::path installed = (self / QP_ASSETS_FROM_BINARY).lexically_normal();
-    log::debug("assets from the installed folder {}", installed.string());
+    if (fs::is_directory(installed, ec)) {
+        log::debug("assets from the installed folder {}", installed.string());
+    } else {
+        log::error(
+            "the game's data is not installed where this binary looks for it, {}; give "
+            "--assets DIR",
+            installed.string());
+    }
     return installed;
 }
 

@@ -127,5 +127,24 @@ TEST_F(CommandLineRunTest, AutoplayWithoutADataDirLeavesThePlayersSaveAlone) {
     }
 }
 
+// A binary away from its build tree and its data does not quietly play from the source tree
+// of the machine it was built on; it says where it looked.
+TEST_F(CommandLineRunTest, ABinaryWithoutItsInstalledDataSaysWhereItLooked) {
+    const fs::path binary = dir_.path() / "bin" / "quiverpop";
+    fs::create_directories(binary.parent_path());
+    fs::copy_file(QP_BINARY, binary);
+    const test::ProcessOutcome o =
+        test::runProcess({binary.string(), "--headless", "--autoplay", "--data-dir", scratch()},
+                         {"HOME=" + home().string(), "SDL_VIDEODRIVER=dummy"}, scratch());
+    ASSERT_TRUE(o.exited);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("not installed where this binary looks for it, " +
+                         (dir_.path() / "share").string()),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("--assets DIR"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+}
+
 }  // namespace
 }  // namespace qp
