@@ -16,6 +16,7 @@
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
+#include "platform/ui_text.hpp"
 #include "state/game_manager.hpp"
 #include "state/prefs_manager.hpp"
 
@@ -155,7 +156,13 @@ void UI_Manager::showStars(int stars) {
         return image ? image->getComponent<UiImage>() : nullptr;
     };
     const int shown = stars >= 1 ? 1 : 2;
-    if (stars >= 1 && Challenge_EndPanel->child(0)) Challenge_EndPanel->child(0)->setActive(true);
+    if (GameObject* won = stars >= 1 ? Challenge_EndPanel->child(0) : nullptr) {
+        won->setActive(true);
+        // Only a level with every candy collected is complete; fewer stars mean the time ran out.
+        GameObject* heading = won->findChild("heading");
+        if (auto* text = heading ? heading->getComponent<UiText>() : nullptr)
+            text->setText(stars >= 3 ? "Level complete!" : "Time's up!");
+    }
     if (GameObject* child = Challenge_EndPanel->child(shown)) child->setActive(true);
     if (UiImage* image = starImage(shown))
         image->setSprite(stars >= 1 ? "Filling_StarBar" + std::to_string(stars) : "unfill starts");

@@ -33,6 +33,7 @@ constexpr Color kVeil{0.18f, 0.06f, 0.2f, 0.6f};
 constexpr Box kVeilBox{{0, 0}, {Canvas::kSize.x * 3, Canvas::kSize.y * 3}};
 constexpr Box kPanel{{0, -10}, {680, 470}};
 constexpr Box kSmallPanel{{0, 0}, {560, 340}};
+constexpr Vec2 kPanelButton{76, 76};
 constexpr float kHudY = 258;
 constexpr Color kBadgeColor{0.93f, 0.2f, 0.55f, 1};
 // The coin counter sits where popped coin packages fly to, world (1.45, 4.45).
@@ -98,22 +99,23 @@ void buildInstructions(Scene& scene, bowAndArrow& classic) {
     GameObject& canvas = makeCanvas(scene, "instructionsCanvas", order::kPanels, false);
     makeImage(canvas, "background", "menu_bg", kFullScreen);
     GameObject& panel = makeImage(canvas, "panel", "panel", kPanel);
-    makeLabel(panel, "heading", "How to play", {{0, 175}, {600, 56}}, theme::kHeadingSize,
+    makeLabel(panel, "heading", "How to play", {{0, 158}, {560, 56}}, theme::kHeadingSize,
               theme::kInk);
+    // The bow turns away from the pointer: aiming is about where the pointer is from the bow.
     const char* lines[] = {
-        "Hold anywhere on the field to draw the bow;",
-        "drag away from the target to aim and pull harder.",
-        "Let go to shoot. Rings score 10 to 50 points,",
-        "and the gold bullseye gives you a bonus arrow.",
+        "Press behind the bow, away from the target:",
+        "the arrow flies from there through the bow.",
+        "Pull further from the bow to shoot harder.",
+        "Rings score 10 to 50; gold gives a bonus arrow.",
         "Pop bubbles on the way: candies +5, coins +3.",
     };
-    float y = 105;
+    float y = 100;
     for (const char* line : lines) {
-        makeLabel(panel, "line", line, {{0, y}, {620, 34}}, theme::kBodySize, theme::kInk);
-        y -= 44;
+        makeLabel(panel, "line", line, {{0, y}, {580, 34}}, theme::kBodySize, theme::kInk);
+        y -= 42;
     }
     onClick(makeIconButton(panel, "hideinstructionsbtn", "button_round", "icon_ok",
-                           {{0, -165}, kRoundButton}),
+                           {{0, -145}, kPanelButton}),
             classic.gameObject(), "hideInstructions");
     classic.instructionsCanvas = &canvas;
 }
@@ -121,22 +123,23 @@ void buildInstructions(Scene& scene, bowAndArrow& classic) {
 void buildHighScore(Scene& scene, bowAndArrow& classic) {
     GameObject& canvas = makeCanvas(scene, "highscoreCanvas", order::kPanels, false);
     makeImage(canvas, "background", "menu_bg", kFullScreen);
+    // From the top down, each inside the panel's dashed line and clear of the next.
     GameObject& panel = makeImage(canvas, "panel", "panel", kPanel);
-    makeLabel(panel, "heading", "High score", {{0, 175}, {600, 56}}, theme::kHeadingSize,
+    makeLabel(panel, "heading", "High score", {{0, 158}, {560, 56}}, theme::kHeadingSize,
               theme::kInk);
-    makeImage(panel, "trophy", "icon_trophy", {{0, 85}, {110, 110}});
+    makeImage(panel, "trophy", "icon_trophy", {{0, 87}, {80, 80}});
     classic.actualHighscoreText =
         textOf(makeLabel(panel, "actualHighscoreText", "Actual Hiscore: 0 points",
-                         {{0, -10}, {600, 44}}, theme::kButtonTextSize, theme::kInk));
+                         {{0, 22}, {560, 44}}, theme::kButtonTextSize, theme::kInk));
     classic.newHighscoreText =
-        textOf(makeLabel(panel, "newHighscoreText", "Your Score: 0 points", {{0, -60}, {600, 44}},
+        textOf(makeLabel(panel, "newHighscoreText", "Your Score: 0 points", {{0, -22}, {560, 44}},
                          theme::kButtonTextSize, theme::kInk));
-    GameObject& badge = makeLabel(panel, "newHighText", "New high score!", {{0, -112}, {600, 48}},
+    GameObject& badge = makeLabel(panel, "newHighText", "New high score!", {{0, -74}, {560, 48}},
                                   theme::kHeadingSize, kBadgeColor);
     classic.newHighText = textOf(badge);
     classic.newHighText->setEnabled(false);
     onClick(makeIconButton(panel, "hidehighscorebtn", "button_round", "icon_ok",
-                           {{0, -165}, kRoundButton}),
+                           {{0, -145}, kPanelButton}),
             classic.gameObject(), "hideHighScore");
     scene::addShareButton(panel, {250, 165});
     classic.highscoreCanvas = &canvas;
@@ -178,12 +181,12 @@ void buildGameOver(Scene& scene, bowAndArrow& classic) {
     GameObject& canvas = makeCanvas(scene, "gameOverCanvas", order::kGameOver, false);
     scene::makeVeil(canvas, "veil", kVeilBox, kVeil);
     GameObject& panel = makeImage(canvas, "panel", "panel_small", kSmallPanel);
-    makeLabel(panel, "heading", "Quiver empty!", {{0, 110}, {480, 56}}, theme::kHeadingSize,
+    makeLabel(panel, "heading", "Quiver empty!", {{0, 92}, {440, 56}}, theme::kHeadingSize,
               theme::kInk);
     classic.endscoreText = textOf(
-        makeLabel(panel, "endscoreText", "", {{0, 20}, {500, 80}}, theme::kBodySize, theme::kInk));
-    onClick(makePill(panel, "checkhighscorebtn", "OK", {{0, -100}, {220, 80}}),
-            classic.gameObject(), "checkHighScore");
+        makeLabel(panel, "endscoreText", "", {{0, 18}, {440, 80}}, theme::kBodySize, theme::kInk));
+    onClick(makePill(panel, "checkhighscorebtn", "OK", {{0, -86}, {200, 72}}), classic.gameObject(),
+            "checkHighScore");
     classic.gameOverCanvas = &canvas;
 }
 

@@ -304,6 +304,73 @@ TEST_F(ClassicTest, TheBonusArrowTextRisesClearOfTheBow) {
     }
 }
 
+// Where the art's dashed line runs inside a panel, as a share of the panel's width and height.
+struct DashedLine {
+    const char* sprite;
+    float x, y;
+};
+constexpr DashedLine kSmallPanelLine{"panel_small", 30.0f / 400, 30.0f / 260};
+constexpr DashedLine kPanelLine{"panel", 32.0f / 600, 32.0f / 394};
+
+std::string text(const DrawnRect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+bool inside(const DrawnRect& inner, const DrawnRect& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+bool overlap(const DrawnRect& a, const DrawnRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The texts of a panel and its button stay inside the dashed line, and no text runs under
+// the button or into another text.
+void expectTidyPanel(const DrawnParts& frame, const DashedLine& line,
+                     std::initializer_list<const char*> texts, const char* button) {
+    std::vector<DrawnRect> all;
+    const auto panels = frame.of("panel");
+    ASSERT_FALSE(panels.empty());
+    const DrawnRect panel = panels.back();
+    const float dx = panel.width() * line.x, dy = panel.height() * line.y;
+    const DrawnRect dashed{panel.left + dx, panel.top + dy, panel.right - dx, panel.bottom - dy};
+    const DrawnRect press = frame.of(button).at(0);
+    EXPECT_TRUE(inside(press, dashed)) << button << " " << text(press) << " in " << text(dashed);
+    for (const char* label : texts) {
+        const auto drawn = frame.of(label);
+        EXPECT_FALSE(drawn.empty()) << label;
+        for (const DrawnRect& r : drawn) {
+            EXPECT_TRUE(inside(r, dashed))
+                << label << " " << text(r) << " inside the dashed line " << text(dashed);
+            EXPECT_FALSE(overlap(r, press))
+                << label << " " << text(r) << " clear of " << button << " " << text(press);
+            for (const DrawnRect& other : all)
+                EXPECT_FALSE(overlap(r, other)) << label << " " << text(r) << " on " << text(other);
+            all.push_back(r);
+        }
+    }
+}
+
+TEST_F(ClassicTest, ThePanelsKeepTheirTextsInsideTheirBordersAndClearOfTheirButtons) {
+    press("instructionsbtn");
+    expectTidyPanel(drawFrame(), kPanelLine, {"heading", "line"}, "hideinstructionsbtn");
+    press("hideinstructionsbtn");
+    press("startbtn");
+    classic().score = 485;
+    classic().arrows = 0;
+    dropArrow();
+    seconds(1.5);
+    ASSERT_TRUE(shown("gameOverCanvas"));
+    expectTidyPanel(drawFrame(), kSmallPanelLine, {"heading", "endscoreText"}, "checkhighscorebtn");
+    press("checkhighscorebtn");
+    ASSERT_TRUE(shown("highscoreCanvas"));
+    ASSERT_TRUE(classic().newHighText->enabled());
+    expectTidyPanel(drawFrame(), kPanelLine,
+                    {"heading", "actualHighscoreText", "newHighscoreText", "newHighText"},
+                    "hidehighscorebtn");
+}
+
 TEST_F(ClassicTest, AnArrowOnTheWallAsksTheClassicBowForTheNext) {
     press("startbtn");
     GameObject* first = classic().arrow.get();

@@ -124,6 +124,10 @@ TEST_P(StarRuleTest, RoundEndStoresTheStarsAndShowsTheirPanel) {
     EXPECT_FLOAT_EQ(
         engine().settings().getFloat("Mode_LevelPlayed_Unit_KeyLevelCount_Unit_KeyCandy_GameMode0"),
         c.stars > 0 ? 1.0f : 0.0f);
+    const char* heading = c.stars == 3  ? "Level complete!"
+                          : c.stars > 0 ? "Time's up!"
+                                        : "Out of time!";
+    EXPECT_EQ(drawFrame().shownBy("heading"), std::vector<std::string>{heading});
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, StarRuleTest,

@@ -348,6 +348,21 @@ TEST_F(SdlRenderTest, ArtDrawnOutOfProportionFillsItsBoxToTheEdge) {
             << shown(sample.at.x, sample.at.y) << ", wanted " << sample.colour;
 }
 
+// Tiles laid edge to edge at sizes that fall between pixels (the ground, the hills in a window
+// of any size): every column from the first tile's left edge to the last one's right edge is
+// covered, none left showing what is behind as a seam.
+TEST_F(SdlRenderTest, TilesLaidEdgeToEdgeLeaveNoSeam) {
+    constexpr float kTile = 1.0045f;  // 100.45 pixels
+    for (int i = 0; i < 4; ++i)
+        sprite("red", {(static_cast<float>(i) - 1.5f) * kTile, 0, 0}).setSize({kTile, 1});
+    draw();
+    const float left = 512 - 2 * kTile * 100;
+    int seams = 0;
+    for (int x = static_cast<int>(left) + 1; x < static_cast<int>(1024 - left); ++x)
+        seams += !near(shown(static_cast<float>(x), 300), kRed);
+    EXPECT_EQ(seams, 0);
+}
+
 // Each strip of a large picture has to land on its own rows: a strip out of place leaves a
 // seam of another colour or of the sky.
 TEST_F(SdlRenderTest, ALargePictureIsWholeAcrossTheStripsItIsRasterisedIn) {

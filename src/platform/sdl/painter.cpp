@@ -104,11 +104,13 @@ void Painter::copy(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox
     SDL_FRect to{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     if (to.w < kSmallest || to.h < kSmallest) return;
     const SDL_Rect from = texelsOf(raster, texture);
-    if (closeToSize(to.w, to.h, from)) {
-        // Pixel for pixel: the software renderer's fastest copy, and the sharpest.
-        to = {std::round(to.x), std::round(to.y), static_cast<float>(from.w),
-              static_cast<float>(from.h)};
-    }
+    // Each edge is rounded to a pixel on its own, so that pieces meeting at an edge (a wrapped
+    // texture, tiles) meet on the same pixel instead of leaving a seam between them. Within a
+    // pixel of the texels' own size this is a copy pixel for pixel: the software renderer's
+    // fastest, and the sharpest.
+    const float left = std::round(to.x), top = std::round(to.y);
+    to = {left, top, std::round(to.x + to.w) - left, std::round(to.y + to.h) - top};
+    if (to.w < 1 || to.h < 1) return;
     const int flip = (b.x < a.x ? SDL_FLIP_HORIZONTAL : 0) | (b.y < a.y ? SDL_FLIP_VERTICAL : 0);
     SDL_Texture* drawn = tinted(raster, tint).texture;
     if (flip == 0) {
