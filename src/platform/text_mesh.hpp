@@ -48,11 +48,21 @@ class TextMesh : public Cloneable<TextMesh, Renderer> {
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
     Color drawColor() const { return multiply(color_, materialColor()); }
+    // A rim of `color`, `width` world units wide, round every glyph so that the text reads on
+    // any background; it fades with the material as the text does. A width of 0 draws none.
+    Color outlineColor() const { return multiply(outlineColor_, materialColor()); }
+    float outlineWidth() const { return outlineWidth_; }
+    void setOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width > 0 ? width : 0;
+    }
     bool showsSomething() const override { return !text_.empty(); }
 
   private:
     std::string text_;
     Color color_;
+    Color outlineColor_;
+    float outlineWidth_ = 0;
     float characterSize_ = 1;
     int fontSize_ = 48;
     TextAnchor anchor_ = TextAnchor::MiddleCenter;

@@ -25,6 +25,7 @@
 #include "platform/sprite_renderer.hpp"
 #include "platform/text_mesh.hpp"
 #include "scene/classic_screens.hpp"
+#include "scene/theme.hpp"
 #include "scene/world_parts.hpp"
 
 namespace qp::scene {
@@ -53,7 +54,10 @@ constexpr float kBoundaryY = 8.6f;
 constexpr float kHillsY = -4.4f;
 constexpr float kHillsWidth = 10.24f;
 constexpr Vec2 kSkySize{32, 16};
-constexpr Color kRisingTextColor{0.93f, 0.2f, 0.55f, 1};
+// Floating points are white with a rim of the candy pink, readable over sky, cloud or target.
+constexpr Color kRisingTextRim{0.82f, 0.12f, 0.45f, 1};
+constexpr float kRisingTextRimWidth = 0.035f;
+constexpr float kRisingTextSize = 1.5f;
 constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
 }  // namespace layout
 
@@ -122,7 +126,9 @@ GameObject& buildTarget(GameObject& world) {
 GameObject& buildRisingText(GameObject& world) {
     GameObject& text = world.scene().create("risingText", &world);
     auto& mesh = text.addComponent<TextMesh>("+0");
-    mesh.setColor(layout::kRisingTextColor);
+    mesh.setColor(theme::kWhite);
+    mesh.setOutline(layout::kRisingTextRim, layout::kRisingTextRimWidth);
+    mesh.setCharacterSize(layout::kRisingTextSize);
     mesh.setFontSize(56);
     mesh.setSortingOrder(order::kText);
     text.addComponent<RisingText>();

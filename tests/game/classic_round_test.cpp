@@ -291,6 +291,27 @@ TEST_F(ClassicTest, AtTheEndTheBowRestsUprightAsItStarted) {
     EXPECT_NEAR(rest.top, upright.top, 0.5f);
 }
 
+// The points of a hit rise over the dark target: white glyphs in a pink rim read on it.
+TEST_F(ClassicTest, TheFloatingPointsReadOverTheTarget) {
+    press("startbtn");
+    classic().bubble_spawner->setActive(false);
+    targetAhead(0.1f);
+    fullDrawAhead();
+    seconds(0.3);
+    const DrawnRect text = drawnOnce("rt");
+    ASSERT_EQ(drawFrame().shownBy("rt"), std::vector<std::string>{"+50"});
+    int white = 0, rim = 0;
+    for (int x = static_cast<int>(text.left); x < static_cast<int>(text.right); ++x) {
+        for (int y = static_cast<int>(text.top); y < static_cast<int>(text.bottom); ++y) {
+            const Rgba c = screen_.pixel(x, y);
+            white += c.r > 230 && c.g > 230 && c.b > 230;
+            rim += c.r > 150 && c.g < 90 && c.b > 60 && c.b < 160;
+        }
+    }
+    EXPECT_GT(white, 30);
+    EXPECT_GT(rim, 30);
+}
+
 TEST_F(ClassicTest, TheBonusArrowTextRisesClearOfTheBow) {
     press("startbtn");
     classic().setPoints(50);

@@ -9,6 +9,7 @@
 #include "platform/material.hpp"
 #include "platform/sdl/draw_context.hpp"
 #include "platform/sdl/radial_fill.hpp"
+#include "platform/sdl/text_rim.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_node.hpp"
@@ -204,23 +205,10 @@ class UiPainter {
         const Quad quad = frame.quad(c_.box, topLeft, size);
         const Color color = multiply(label.color(), tint);
         if (label.outlineWidth() > 0)
-            drawOutline(*raster, quad, multiply(label.outlineColor(), tint),
+            drawTextRim(c_.painter, *raster, quad, multiply(label.outlineColor(), tint),
                         label.outlineWidth() * c_.box.scale);
         c_.painter.image(*raster, quad, color);
         c_.noteDrawn(label.gameObject().name(), label.text(), quad, color);
-    }
-
-    // The text's own shape in the outline colour, moved round it in eight steps and once more
-    // further down, under the text itself: a rim with a little weight below, as the titles'
-    // drop shadows have.
-    void drawOutline(const Raster& raster, const Quad& quad, Color color, float width) {
-        constexpr Vec2 kSteps[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0},
-                                   {-1, 1},  {0, 1},  {1, 1},  {0, 2}};
-        for (const Vec2 step : kSteps) {
-            Quad moved = quad;
-            moved.topLeft = quad.topLeft + step * width;
-            c_.painter.image(raster, moved, color);
-        }
     }
 
     DrawContext& c_;

@@ -9,6 +9,7 @@
 #include "platform/render_list.hpp"
 #include "platform/sdl/draw_context.hpp"
 #include "platform/sdl/line_strip.hpp"
+#include "platform/sdl/text_rim.hpp"
 #include "platform/sdl/texture_wrap.hpp"
 #include "platform/sdl/world_view.hpp"
 #include "platform/sprite_renderer.hpp"
@@ -113,6 +114,9 @@ class WorldPainter {
                         static_cast<float>(raster->height) * k};
         const Vec2 topLeft = anchoredTopLeft(t.anchor(), size);
         const Quad quad{frame.at(topLeft), frame.ex * size.x, frame.ey * -size.y};
+        if (t.outlineWidth() > 0)
+            drawTextRim(c_.painter, *raster, quad, t.outlineColor(),
+                        t.outlineWidth() * frame.ey.length());
         c_.painter.image(*raster, quad, t.drawColor());
         c_.noteDrawn(t.gameObject().name(), t.text(), quad, t.drawColor());
     }
