@@ -4,12 +4,12 @@
 # each it checks where every file landed, validates the desktop entry, the metainfo and the
 # manual page, and plays a round from the installed binary with the source and build trees
 # out of reach.
-#   install_test.sh SOURCE_DIR BUILD_DIR VERSION BUILD_TYPE CXX_COMPILER
+#   install_test.sh SOURCE_DIR BUILD_DIR VERSION CXX_COMPILER
 # The validators come from QP_DESKTOP_FILE_VALIDATE, QP_APPSTREAMCLI and QP_MAN (skipped when
 # empty, with a note).
 set -euo pipefail
 
-src="$1" build="$2" version="$3" build_type="$4" cxx="$5"
+src="$1" build="$2" version="$3" cxx="$4"
 id=io.github.quiverpop.Quiverpop
 # Outside both trees, so that hiding them leaves the installs in reach.
 work="$(mktemp -d /tmp/quiverpop-install-test.XXXXXX)"
@@ -21,13 +21,14 @@ fail() {
 }
 
 # The games layout needs a build of its own: where the data is, is built into the binary.
-# It is kept in the build tree, so that a second run only rebuilds what changed.
+# It is kept in the build tree, so that a second run only rebuilds what changed; without debug
+# information, which the layout does not need (a twentieth of the disk, and a faster build).
 build_games_layout() {
   local dir="$build/packaging/games-layout-build" jobs
   jobs="$(bash "$src/scripts/build_jobs.sh")"
   # The test runs beside the others; it takes a few cores, not the machine.
   ((jobs > 4)) && jobs=4
-  cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_CXX_COMPILER="$cxx" \
+  cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
     -DQP_BUILD_TESTS=OFF -DQP_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games >"$work/games-configure.log" \
     || { cat "$work/games-configure.log" >&2; fail "the games layout does not configure"; }
