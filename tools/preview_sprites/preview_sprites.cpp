@@ -1,11 +1,14 @@
 // Rasterises SVG sprites with SDL_image's own SVG loader (the one the game uses, so its
-// limits show up here too) and lays them out on one labelled contact-sheet PNG.
+// limits show up here too) and lays them out on one labelled contact-sheet PNG. PNG pictures
+// (screenshots) go on a sheet the same way, scaled smoothly.
 //
-//   preview_sprites -o sheet.png [--scale 2] [--cell 192] [--columns 6] [--bg #rrggbb] a.svg ...
+//   preview_sprites -o sheet.png [--scale 2] [--cell 192] [--cell-height 120] [--columns 6]
+//                   [--bg #rrggbb] a.svg b.png ...
 //
-// Each sprite is drawn at its own size times --scale, shrunk only when it does not fit its
-// cell. A sprite that fails to load or rasterises to nothing is reported and makes the exit
-// status non-zero, so the tool doubles as a load check for the whole sprite folder.
+// Each picture is drawn at its own size times --scale, shrunk only when it does not fit its
+// cell (--cell wide, --cell-height high, square by default). A file that fails to load or
+// rasterises to nothing is reported and makes the exit status non-zero, so the tool doubles as
+// a load check for the whole sprite folder.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -39,6 +42,7 @@ struct Options {
     std::vector<std::string> files;
     float scale = 1.0f;
     int cell = 192;
+    int cellHeight = 0;  // 0: as wide as it is high
     int columns = 6;
     std::optional<SDL_Color> background;  // none: checkerboard, so translucency shows
 };
@@ -76,6 +80,10 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             const auto v = parseNumber<int>(argv[++i]);
             if (!v) return std::nullopt;
             opt.cell = *v;
+        } else if (arg == "--cell-height" && hasValue) {
+            const auto v = parseNumber<int>(argv[++i]);
+            if (!v) return std::nullopt;
+            opt.cellHeight = *v;
         } else if (arg == "--columns" && hasValue) {
             const auto v = parseNumber<int>(argv[++i]);
             if (!v) return std::nullopt;
@@ -89,8 +97,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             opt.files.push_back(arg);
         }
     }
+    if (opt.cellHeight == 0) opt.cellHeight = opt.cell;
     if (opt.output.empty() || opt.files.empty() || opt.scale <= 0.0f || opt.cell < 32 ||
-        opt.columns < 1 || opt.cell > 4096) {
+        opt.columns < 1 || opt.cell > 4096 || opt.cellHeight < 32 || opt.cellHeight > 4096) {
         return std::nullopt;
     }
     return opt;
@@ -167,9 +176,53 @@ void drawLabel(SDL_Surface* sheet, TTF_Font* font, const std::string& text, cons
     SDL_BlitSurface(label.get(), nullptr, sheet, &place);
 }
 
+// The biggest scale up to --scale at which a picture of that size fits its cell's box.
+float fitScale(const SDL_Rect& cell, const Options& opt, int w, int h) {
+    const float boxW = static_cast<float>(cell.w - 2 * kPadding);
+    const float boxH = static_cast<float>(cell.h - 2 * kPadding - kLabelHeight);
+    return std::min({opt.scale, boxW / static_cast<float>(w), boxH / static_cast<float>(h)});
+}
+
+void place(SDL_Surface* sheet, SDL_Surface* image, const SDL_Rect& cell) {
+    const int boxH = cell.h - 2 * kPadding - kLabelHeight;
+    SDL_Rect at{cell.x + (cell.w - image->w) / 2, cell.y + kPadding + (boxH - image->h) / 2,
+                image->w, image->h};
+    SDL_BlitSurface(image, nullptr, sheet, &at);
+}
+
+std::string sizeLabel(const std::string& name, int w, int h) {
+    return name + "  " + std::to_string(w) + "x" + std::to_string(h);
+}
+
+// Draws one PNG picture into its cell, scaled smoothly; returns false when it cannot be read.
+bool drawPicture(SDL_Surface* sheet, TTF_Font* font, const std::string& path, const SDL_Rect& cell,
+                 const Options& opt) {
+    Surface loaded(IMG_Load(path.c_str()));
+    Surface natural(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0)
+                           : nullptr);
+    if (!natural) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), IMG_GetError());
+        return false;
+    }
+    const float fit = fitScale(cell, opt, natural->w, natural->h);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(natural->w) * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(natural->h) * fit)));
+    Surface image(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!image || SDL_SoftStretchLinear(natural.get(), nullptr, image.get(), nullptr) != 0) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), SDL_GetError());
+        return false;
+    }
+    place(sheet, image.get(), cell);
+    const std::string name = std::filesystem::path(path).stem().string();
+    drawLabel(sheet, font, sizeLabel(name, natural->w, natural->h), cell);
+    return true;
+}
+
 // Draws one sprite into its cell; returns false when the sprite is broken.
 bool drawSprite(SDL_Surface* sheet, TTF_Font* font, const std::string& path, const SDL_Rect& cell,
                 const Options& opt) {
+    if (std::filesystem::path(path).extension() == ".png")
+        return drawPicture(sheet, font, path, cell, opt);
     const std::string name = std::filesystem::path(path).filename().string();
     const auto svg = readFile(path);
     if (!svg) {
@@ -182,10 +235,7 @@ bool drawSprite(SDL_Surface* sheet, TTF_Font* font, const std::string& path, con
                      natural ? "rasterises to nothing" : IMG_GetError());
         return false;
     }
-    const float boxW = static_cast<float>(cell.w - 2 * kPadding);
-    const float boxH = static_cast<float>(cell.h - 2 * kPadding - kLabelHeight);
-    const float fit = std::min(
-        {opt.scale, boxW / static_cast<float>(natural->w), boxH / static_cast<float>(natural->h)});
+    const float fit = fitScale(cell, opt, natural->w, natural->h);
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(natural->w) * fit)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(natural->h) * fit)));
     const Surface image = rasterise(*svg, w, h);
@@ -193,12 +243,8 @@ bool drawSprite(SDL_Surface* sheet, TTF_Font* font, const std::string& path, con
         std::fprintf(stderr, "%s: %s\n", path.c_str(), IMG_GetError());
         return false;
     }
-    SDL_Rect place{cell.x + (cell.w - image->w) / 2,
-                   cell.y + kPadding + (static_cast<int>(boxH) - image->h) / 2, image->w, image->h};
-    SDL_BlitSurface(image.get(), nullptr, sheet, &place);
-    drawLabel(sheet, font,
-              name.substr(0, name.size() - 4) + "  " + std::to_string(natural->w) + "x" +
-                  std::to_string(natural->h),
+    place(sheet, image.get(), cell);
+    drawLabel(sheet, font, sizeLabel(name.substr(0, name.size() - 4), natural->w, natural->h),
               cell);
     return true;
 }
@@ -209,8 +255,8 @@ int main(int argc, char** argv) {
     const auto opt = parseOptions(argc, argv);
     if (!opt) {
         std::fprintf(stderr,
-                     "usage: %s -o OUT.png [--scale S] [--cell PX] [--columns N] [--bg #rrggbb] "
-                     "FILE.svg...\n",
+                     "usage: %s -o OUT.png [--scale S] [--cell PX] [--cell-height PX] "
+                     "[--columns N] [--bg #rrggbb] FILE.svg|FILE.png...\n",
                      argv[0]);
         return 2;
     }
@@ -226,14 +272,14 @@ int main(int argc, char** argv) {
     const int count = static_cast<int>(opt->files.size());
     const int columns = std::min(opt->columns, count);
     const int rows = (count + columns - 1) / columns;
-    Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, columns * opt->cell, rows * opt->cell, 32,
+    Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, columns * opt->cell, rows * opt->cellHeight, 32,
                                                  SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(sheet.get(), nullptr, SDL_MapRGB(sheet->format, 255, 255, 255));
 
     int broken = 0;
     for (int i = 0; i < count; ++i) {
-        const SDL_Rect cell{(i % columns) * opt->cell + 1, (i / columns) * opt->cell + 1,
-                            opt->cell - 2, opt->cell - 2};
+        const SDL_Rect cell{(i % columns) * opt->cell + 1, (i / columns) * opt->cellHeight + 1,
+                            opt->cell - 2, opt->cellHeight - 2};
         fillBackground(sheet.get(), cell, *opt);
         if (!drawSprite(sheet.get(), font, opt->files[static_cast<size_t>(i)], cell, *opt)) {
             ++broken;
@@ -241,7 +287,7 @@ int main(int argc, char** argv) {
     }
     const int saved = IMG_SavePNG(sheet.get(), opt->output.c_str());
     if (saved != 0) std::fprintf(stderr, "%s: %s\n", opt->output.c_str(), IMG_GetError());
-    std::printf("%d sprites, %d broken -> %s\n", count, broken, opt->output.c_str());
+    std::printf("%d pictures, %d broken -> %s\n", count, broken, opt->output.c_str());
 
     if (font) TTF_CloseFont(font);
     TTF_Quit();
