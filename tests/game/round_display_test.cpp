@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "archery/target_popper.hpp"
+#include "bubbles/bubble_spawner.hpp"
+#include "flow/ui_manager.hpp"
 #include "platform/camera.hpp"
 #include "state/game_manager.hpp"
 #include "support/session_fixture.hpp"
@@ -52,6 +55,29 @@ TEST_F(RoundDisplayTest, CandyCountsKeepClearOfTheirCandiesAndTheBow) {
             EXPECT_GE(counts[i].left, candy.right) << "beside it";
         }
     }
+}
+
+// Candies and coin packages popped one after another: the counters drawn after each show what
+// the round has counted.
+TEST_F(RoundDisplayTest, TheDrawnCountersAreTheRoundsCountAfterEveryPop) {
+    play("wait 1.5\npress play\npress Time_GameMode\npress ForTime90\nwait 0.5\n");
+    GameObject& manager = object("gameManager");
+    for (const char* tag : {"candies", "coins", "candies", "candies", "coins"}) {
+        GameObject& bubble = engine().scene().instantiate(
+            *manager.getComponent<BubbleSpawner>()->bubble, &object("Instantiate_Bubbles"));
+        bubble.transform().setPosition({3, 1, 0});
+        bubble.child(0)->setTag(tag);
+        bubble.setActive(true);
+        manager.getComponent<TargetPopper>()->Poped_DroppedCandy(&bubble);
+        then("wait 0.05\n");
+        const DrawnParts& frame = drawFrame();
+        EXPECT_EQ(frame.shownBy("score_Text"),
+                  std::vector<std::string>{std::to_string(UI_ManagerFields::score)});
+        EXPECT_EQ(frame.shownBy("coin_Text"),
+                  std::vector<std::string>{std::to_string(UI_ManagerFields::no_coins)});
+    }
+    EXPECT_EQ(UI_ManagerFields::score, 15);
+    EXPECT_EQ(UI_ManagerFields::no_coins, 6);
 }
 
 // A cloud drifting behind the white counters: their plum rim keeps them readable.
