@@ -71,6 +71,9 @@ void buildLevelSelection(Scene& scene, UI_Manager& flow) {
     flow.Level_buttons = &levels;
 }
 
+constexpr int kCardNameSize = 22;
+constexpr int kCardLineSize = 18;
+
 void buildChallengeList(Scene& scene, UI_Manager& flow) {
     GameObject& canvas = makeCanvas(scene, "CanvasTimeBased_SubModes", 10, false);
     makeImage(canvas, "background", "menu_bg", kFullScreen);
@@ -81,9 +84,10 @@ void buildChallengeList(Scene& scene, UI_Manager& flow) {
     for (int i = 0; i < 3; ++i) {
         GameObject& card = makeButton(bundle, names[i], "challenge_card",
                                       {{0, 130 - static_cast<float>(i) * 135}, {360, 120}});
-        makeLabel(card, "name", names[i], {{42, 32}, {230, 30}}, theme::kBodySize, theme::kInk);
-        makeLabel(card, "stage", "", {{42, 0}, {230, 28}}, theme::kSmallSize, theme::kInk);
-        makeLabel(card, "target", "", {{42, -30}, {230, 28}}, theme::kSmallSize, theme::kInk);
+        // Three lines on the card's cream panel (44 above its centre to 34 below), apart.
+        makeLabel(card, "name", names[i], {{42, 28}, {230, 28}}, kCardNameSize, theme::kInk);
+        makeLabel(card, "stage", "", {{42, 2}, {230, 23}}, kCardLineSize, theme::kInk);
+        makeLabel(card, "target", "", {{42, -22}, {230, 23}}, kCardLineSize, theme::kInk);
         onClick(card, flow.gameObject(), "setTimeMode");
     }
     makeBackButton(canvas, flow.gameObject());

@@ -226,6 +226,35 @@ TEST_F(FlowMenusTest, TheRoundsSoundButtonShowsAndTogglesTheMuteState) {
     EXPECT_EQ(soundIcon(), std::vector<std::string>{"icon_sound_off"});
 }
 
+// Each challenge card's three lines sit on its cream panel (x 104..340, y 16..94 of the card's
+// 360 x 120 art), apart from one another.
+TEST_F(FlowMenusTest, ChallengeCardsKeepTheirLinesOnTheirPanel) {
+    play("store-float Target_Unit_KeyForTime90 147.5\nwait 1.5\npress play\npress Time_GameMode\n");
+    const DrawnParts& frame = drawFrame();
+    const auto cards = frame.of("ForTime90");
+    ASSERT_EQ(cards.size(), 1u);
+    const DrawnRect& card = cards[0];
+    const float sx = card.width() / 360, sy = card.height() / 120;
+    const DrawnRect panel{card.left + 104 * sx, card.top + 16 * sy, card.left + 340 * sx,
+                          card.top + 94 * sy};
+    std::vector<DrawnRect> lines;
+    for (const char* line : {"name", "stage", "target"}) {
+        for (const DrawnRect& r : frame.of(line))
+            if (r.centre().y > card.top && r.centre().y < card.bottom) lines.push_back(r);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DrawnRect& r = lines[i];
+        EXPECT_TRUE(r.left >= panel.left && r.right <= panel.right && r.top >= panel.top &&
+                    r.bottom <= panel.bottom)
+            << "line " << i << " at y " << r.top << ".." << r.bottom << ", panel " << panel.top
+            << ".." << panel.bottom;
+        if (i > 0) {
+            EXPECT_GE(r.top, lines[i - 1].bottom) << "line " << i << " below the last";
+        }
+    }
+}
+
 TEST_F(FlowMenusTest, ChallengeListShowsStageAndTargetInShortestForm) {
     play(
         "store-float ChanllengeState_Unit_KeyForTime60 3\n"
