@@ -148,14 +148,11 @@ int runWindowedAutoplay(const Options& options, GameSession& session) {
     if (!window) return fail("no display is available to open a window; try --headless --autoplay");
     WindowFollower follower(*window);
     session.engine().setRenderer(&follower);
-    std::string failure;
-    try {
-        AutoplayPlayer player(session, options);
-        failure = player.play(
-            [](const nlohmann::json& round) { std::cout << round.dump() << std::endl; });
-    } catch (const WindowClosed&) {
-        log::info("the window was closed during autoplay; the play stops there");
-    }
+    AutoplayPlayer player(session, options);
+    const std::string failure =
+        player.play([](const nlohmann::json& round) { std::cout << round.dump() << std::endl; });
+    if (session.engine().quitRequested())
+        log::info("the window was closed during autoplay; the play stopped there");
     session.engine().setRenderer(nullptr);
     rememberWindow(*window, paths, settings);
     return failure.empty() ? 0 : fail("autoplay: " + failure);

@@ -85,7 +85,7 @@ FrameStepper::FrameStepper(const Engine& engine, ScriptedInput& input)
       cpuMark_(timesCpu_ ? threadCpuMs() : 0) {}
 
 void FrameStepper::stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
         const auto start = std::chrono::steady_clock::now();
         input_.stepFrames(1);
         const std::chrono::duration<double, std::milli> took =
@@ -101,7 +101,7 @@ void FrameStepper::stepFrames(int frames) {
 
 void FrameStepper::runFor(double seconds) {
     const double end = engine_.clock().realTime + seconds - 1e-9;
-    while (engine_.clock().realTime < end) stepFrames(1);
+    while (engine_.clock().realTime < end && !engine_.quitRequested()) stepFrames(1);
 }
 
 double FrameStepper::takeLongestMs() {
@@ -287,6 +287,12 @@ std::string AutoplayPlayer::playClassic(const std::function<void(const json&)>& 
 }
 
 std::string AutoplayPlayer::play(const std::function<void(const json&)>& onRound) {
+    const std::string failure = playRounds(onRound);
+    // Asked to stop (the window closed): the play ends where it is, which is no failure.
+    return engine_.quitRequested() ? std::string() : failure;
+}
+
+std::string AutoplayPlayer::playRounds(const std::function<void(const json&)>& onRound) {
     session_.start();
     if (options_.mode == AutoplayMode::Classic) return playClassic(onRound);
     resultPanel_ = findAnywhere(engine_.scene(), "Challenge_EndPanel");
@@ -296,6 +302,7 @@ std::string AutoplayPlayer::play(const std::function<void(const json&)>& onRound
         const double simStart = engine_.clock().time;
         const double limit = UI_ManagerFields::selected_time + kRoundSlack;
         while (!roundOver()) {
+            if (engine_.quitRequested()) return "asked to stop";
             if (engine_.clock().time - simStart > limit) return "a round did not end";
             playFrame();
         }

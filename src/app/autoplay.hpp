@@ -64,10 +64,12 @@ class AutoplayPlayer {
     AutoplayPlayer(GameSession& session, const Options& options);
 
     // Plays the asked rounds; each finished round goes to `onRound`. Returns an empty string,
-    // or why it could not go on.
+    // or why it could not go on. The engine's quit flag ends the play after the frame that
+    // raised it; a round cut short is not reported.
     std::string play(const std::function<void(const nlohmann::json&)>& onRound);
 
   private:
+    std::string playRounds(const std::function<void(const nlohmann::json&)>& onRound);
     struct Shot {
         Vec2 pixel;
         Ref<GameObject> bubble;

@@ -60,6 +60,7 @@ class ClassicPlayer {
         int shots = 0;
         const double giveUpAt = engine_.clock().time + kRoundTimeout;
         while (classic() && classic()->gameState == bowAndArrow::GameStates::game) {
+            if (engine_.quitRequested()) break;
             if (engine_.clock().time > giveUpAt) return "a classic round did not end";
             GameObject* arrow = classic()->arrow.get();
             if (!arrow || classic()->arrowShot) {
@@ -86,6 +87,8 @@ class ClassicPlayer {
         if (std::string e = press("checkhighscorebtn"); !e.empty()) return e;
         if (!engine_.ui().pressableButtons("hidehighscorebtn").empty())
             if (std::string e = press("hidehighscorebtn"); !e.empty()) return e;
+        // Asked to stop: the round was cut short and is not reported.
+        if (engine_.quitRequested()) return "asked to stop";
         report = {{"mode", "classic"},
                   {"score", score},
                   {"shots", shots},
@@ -108,7 +111,7 @@ class ClassicPlayer {
     bool waitFor(const std::function<bool()>& done, double seconds) {
         const double end = engine_.clock().time + seconds;
         while (!done()) {
-            if (engine_.clock().time > end) return false;
+            if (engine_.clock().time > end || engine_.quitRequested()) return false;
             frames_.stepFrames(1);
         }
         return true;

@@ -10,6 +10,7 @@
 #include "platform/behaviour.hpp"
 #include "platform/device.hpp"
 #include "platform/input.hpp"
+#include "platform/routine.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/window_follower.hpp"
 #include "support/engine_fixture.hpp"
@@ -156,9 +157,26 @@ TEST_F(SdlWindowTest, CanLeaveOnceTheFirstFrameIsShown) {
     EXPECT_EQ(engine_.clock().frameCount, 1u);
 }
 
+// Waits for the end of each frame and counts them: work that a frame cut short would skip.
+class EndOfFrameCounter : public Cloneable<EndOfFrameCounter, Behaviour> {
+  public:
+    int ended = 0;
+    void start() override { startRoutine(count()); }
+
+  private:
+    Routine count() {
+        for (;;) {
+            co_await endOfFrame();
+            ++ended;
+            co_await nextFrame();
+        }
+    }
+};
+
 // Frames the built-in player ticks: the person's mouse must not play against it, and closing
-// the window has to end a loop that does not look for the engine's quit.
+// the window raises the engine's quit flag for that loop, the frame still ending normally.
 TEST_F(SdlWindowTest, AFollowedPlayTakesNoPointerAndEndsWhenTheWindowCloses) {
+    auto& counter = scene().create("counter").addComponent<EndOfFrameCounter>();
     WindowFollower follower(*window_);
     engine_.setRenderer(&follower);
     SDL_Event press = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100);
@@ -170,7 +188,9 @@ TEST_F(SdlWindowTest, AFollowedPlayTakesNoPointerAndEndsWhenTheWindowCloses) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_THROW(engine_.tick(1.0 / 60), WindowClosed);
+    engine_.tick(1.0 / 60);
+    EXPECT_TRUE(engine_.quitRequested());
+    EXPECT_EQ(counter.ended, 2);
     engine_.setRenderer(nullptr);
 }
 

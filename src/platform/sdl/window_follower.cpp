@@ -9,7 +9,8 @@ WindowFollower::WindowFollower(SdlWindow& window)
 
 void WindowFollower::render(Engine& engine) {
     window_.pumpWindowEvents(engine);
-    if (engine.quitRequested()) throw WindowClosed{};
+    // A closed window has nothing to show and no display rate to keep to.
+    if (engine.quitRequested()) return;
     window_.render(engine);
     window_.waitForNextFrame(frameStart_);
     frameStart_ = SDL_GetPerformanceCounter();
