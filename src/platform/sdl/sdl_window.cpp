@@ -10,6 +10,7 @@
 #include "platform/log.hpp"
 #include "platform/sdl/frame_painter.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
+#include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/window_events.hpp"
 #include "platform/sdl/window_icon.hpp"
@@ -22,21 +23,6 @@ namespace {
 constexpr int kSmallestWidth = 320;
 constexpr int kSmallestHeight = 188;
 constexpr int kFallbackRefreshRate = 60;
-
-// A renderer that waits for the display if there is one such; else whatever the driver
-// offers (the dummy driver has only software).
-RendererHandle makeRenderer(SDL_Window* window) {
-    // The software renderer draws into the window's own pixels. Left to itself SDL would back
-    // them with an OpenGL texture, which without a GPU loads Mesa's software GL and its LLVM
-    // (some 80 MB resident) only to copy a picture we already made; X11 shows it directly.
-    // Wayland has no such pixels of its own and keeps the texture.
-    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    RendererHandle renderer{
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)};
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-    return renderer;
-}
 
 bool requested(const char* variable) {
     const char* value = SDL_getenv(variable);
