@@ -161,16 +161,22 @@ int runWindowedAutoplay(const Options& options, GameSession& session) {
 // Large art is rasterised on a few threads at a time. Each would keep a malloc arena of its
 // own with a picture's worth of freed pages in it, some 5 MB resident for nothing; the game
 // allocates little elsewhere, so one arena shared by all costs no speed.
-void shareOneMallocArena() {
+constexpr int kOwnMappingBytes = 128 * 1024;
+
+void tuneMallocForPictures() {
 #ifdef M_ARENA_MAX
     mallopt(M_ARENA_MAX, 1);
 #endif
+    // Pictures are large and come and go: each is its own mapping, handed back whole when it
+    // is freed. Left to itself malloc raises this bound after the first freed picture and
+    // keeps later ones in the heap, where the freed pages stay resident.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 }
 
 }  // namespace
 
 int run(int argc, char** argv) {
-    shareOneMallocArena();
+    tuneMallocForPictures();
     auto parsed = parseCommandLine(argc, argv);
     if (auto* exit = std::get_if<CommandLineExit>(&parsed)) {
         (exit->code == 0 ? std::cout : std::cerr) << exit->text;

@@ -30,9 +30,7 @@ void addBanner(GameObject& canvas) {
 NativeShareScript& buildShareOverlay(Scene& scene) {
     GameObject& canvas = makeCanvas(scene, "CanvasShareObj", kOverlaySortOrder, true);
     // Takes every press while shown, so the screen under the picture stays as it was taken.
-    GameObject& blocker =
-        makeImage(canvas, "share_blocker", "particle_dot", kFullScreen, theme::kInvisible);
-    blocker.getComponent<UiImage>()->setRaycastTarget(true);
+    makeVeil(canvas, "share_blocker", kFullScreen, theme::kInvisible);
     addBanner(canvas);
     GameObject& note = makeImage(canvas, "share_note", "button_pill", kNote);
     makeLabel(note, "share_note_text", "", {{0, 3}, kNote.size - Vec2{40, 10}}, theme::kSmallSize,

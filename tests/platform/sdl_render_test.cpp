@@ -498,6 +498,24 @@ TEST_F(SdlRenderTest, AHiddenCanvasDrawsNothing) {
     EXPECT_TRUE(near(shown(512, 300), background())) << "an inactive image: " << shown(512, 300);
 }
 
+// A screen shown for the first time, even long after start, finds its art rasterised.
+TEST_F(SdlRenderTest, ArtOfAHiddenScreenIsPrefetchedAndKeptUntilItIsShown) {
+    renderer_.prefetchArt();
+    image(canvas(), "blue", {200, 300}, {100, 100});
+    GameObject& later = canvas(1);
+    UiImage& panel = image(later, "red", {512, 300}, {300, 200});
+    panel.gameObject().setActive(false);
+    later.getComponent<Canvas>()->setShown(false);
+    for (int frame = 0; frame < 700; ++frame) draw();  // past the time idle art is let go
+    const std::uint64_t waited = renderer_.spritesRasterisedInFrame();
+
+    later.getComponent<Canvas>()->setShown(true);
+    panel.gameObject().setActive(true);
+    draw();
+    EXPECT_EQ(renderer_.spritesRasterisedInFrame(), waited);
+    EXPECT_TRUE(near(shown(512, 300), kRed)) << shown(512, 300);
+}
+
 TEST_F(SdlRenderTest, CanvasesDrawInSortOrder) {
     image(canvas(2), "red", {512, 300}, {100, 100});
     image(canvas(1), "blue", {512, 300}, {100, 100});

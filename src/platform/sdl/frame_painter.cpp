@@ -34,6 +34,46 @@ const Camera* FramePainter::mainCamera(Engine& engine) {
     return camera_.get();
 }
 
+namespace {
+
+// The first frame goes out without waiting for the files of every screen's art.
+constexpr std::uint64_t kFirstPrefetchFrame = 1;
+// Objects made later (clones of templates are prefetched with their templates) and art that
+// changed its size are caught by walking the scene again now and then.
+constexpr std::uint64_t kPrefetchEvery = 120;
+
+// The world's camera, active or not: the menus show over an inactive world whose art is
+// prefetched all the same.
+const Camera* anyCamera(const GameObject& object) {
+    if (object.destroyed()) return nullptr;
+    if (const auto* camera = object.getComponent<Camera>();
+        camera && object.compareTag("MainCamera"))
+        return camera;
+    for (int i = 0; i < object.childCount(); ++i)
+        if (const Camera* camera = anyCamera(*object.child(i))) return camera;
+    return nullptr;
+}
+
+}  // namespace
+
+void FramePainter::prefetchWhenDue(Engine& engine, DrawContext& context) {
+    const bool moved = engine.sceneName() != prefetchedScene_ ||
+                       context.box.scale != prefetchedBox_.scale ||
+                       !(context.box.offset == prefetchedBox_.offset);
+    const bool due = frames_ == kFirstPrefetchFrame || frames_ % kPrefetchEvery == 0;
+    if (!(frames_ >= kFirstPrefetchFrame && (due || moved))) return;
+    if (moved) sprites_.releaseKept();  // drawn at other sizes now
+    prefetchedScene_ = engine.sceneName();
+    prefetchedBox_ = context.box;
+    prefetchCanvasArt(context, engine.scene());
+    for (const GameObject* root : engine.scene().roots()) {
+        if (const Camera* camera = anyCamera(*root)) {
+            prefetchWorldArt(context, engine.scene(), *camera);
+            break;
+        }
+    }
+}
+
 void FramePainter::paint(Engine& engine, DrawnParts* record) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -58,6 +98,8 @@ void FramePainter::paint(Engine& engine, DrawnParts* record) {
     drawCanvases(context, engine.ui().shownCanvases());
 
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (prefetching_) prefetchWhenDue(engine, context);
+    ++frames_;
     painter_.endFrame();
     sprites_.endFrame();
     texts_.endFrame();

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/ref.hpp"
 #include "platform/sdl/drawn_parts.hpp"
+#include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/sprite_textures.hpp"
 #include "platform/sdl/text_textures.hpp"
@@ -14,6 +16,7 @@ namespace qp {
 
 class Camera;
 class Engine;
+struct DrawContext;
 
 // Draws whole frames of an engine on one renderer, whatever its output size: the world through
 // the main camera, then the shown canvases, all letterboxed into the logical screen. It keeps
@@ -28,12 +31,20 @@ class FramePainter {
     // Draws the engine's frame; where each part landed goes into `record` when one is given.
     void paint(Engine& engine, DrawnParts* record = nullptr);
 
+    // Rasterises, on a thread of its own, the art of every screen of the scene before it is
+    // first shown, so that no screen change waits for its art. Off by default: a renderer that
+    // only takes screenshots would keep art it never draws.
+    void prefetchArt() { prefetching_ = true; }
+
     bool hasFont() const { return texts_.hasFont(); }
     // Textures made so far, sprites and texts together.
     std::uint64_t uploads() const { return sprites_.uploads() + texts_.uploads(); }
+    // Sprite rasters a frame had to wait for.
+    std::uint64_t spritesRasterisedInFrame() const { return sprites_.rasterisedInFrame(); }
 
   private:
     const Camera* mainCamera(Engine& engine);
+    void prefetchWhenDue(Engine& engine, DrawContext& context);
 
     SDL_Renderer* renderer_;
     Painter painter_;
@@ -41,6 +52,10 @@ class FramePainter {
     TextTextures texts_;
     Ref<Camera> camera_;
     bool toldNoCamera_ = false;
+    bool prefetching_ = false;
+    std::uint64_t frames_ = 0;
+    std::string prefetchedScene_;
+    Letterbox prefetchedBox_{};
 };
 
 }  // namespace qp

@@ -75,6 +75,10 @@ OffscreenRenderer::Target& OffscreenRenderer::main() {
     return *main_;
 }
 
+void OffscreenRenderer::prefetchArt() {
+    if (main().painter) main().painter->prefetchArt();
+}
+
 void OffscreenRenderer::render(Engine& engine) {
     main().draw(engine, recording_ ? &parts_ : nullptr);
     takeCaptures(engine);
@@ -120,6 +124,10 @@ bool OffscreenRenderer::hasFont() {
 
 std::uint64_t OffscreenRenderer::textureUploads() const {
     return main_ && main_->ready() ? main_->painter->uploads() : 0;
+}
+
+std::uint64_t OffscreenRenderer::spritesRasterisedInFrame() const {
+    return main_ && main_->ready() ? main_->painter->spritesRasterisedInFrame() : 0;
 }
 
 }  // namespace qp

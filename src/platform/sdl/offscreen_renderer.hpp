@@ -41,10 +41,15 @@ class OffscreenRenderer : public FrameRenderer {
     // Where the parts of the last frame drawn landed, in the picture's pixels.
     const DrawnParts& drawnParts() const { return parts_; }
 
+    // Prefetches every screen's art ahead of its first showing, as the window does.
+    void prefetchArt();
+
     // Whether labels can be drawn: a font was found.
     bool hasFont();
     // Textures made so far. In a steady scene this soon stops growing.
     std::uint64_t textureUploads() const;
+    // Sprite rasters a frame had to wait for, not prefetched.
+    std::uint64_t spritesRasterisedInFrame() const;
 
   private:
     struct Target;

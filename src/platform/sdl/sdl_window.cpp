@@ -139,6 +139,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     log::info("window open, drawn by the {} renderer{}", info.name,
               parts->vsync ? " in step with the display" : "");
     parts->painter = std::make_unique<FramePainter>(parts->renderer.get());
+    parts->painter->prefetchArt();
     placeAndShow(*parts, options);
     parts->events = std::make_unique<WindowEvents>(parts->window.get(), *parts->placement);
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(parts)));

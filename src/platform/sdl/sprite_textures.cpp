@@ -23,6 +23,9 @@ constexpr std::uint64_t kIdleFrames = 600;
 constexpr std::uint64_t kSweepEvery = 60;
 // No raster is made larger than this on either side.
 constexpr float kLargestRaster = 4096;
+// Art drawn larger than this many pixels is not prefetched: kept for screens not shown, it
+// would cost more memory than its one late frame is worth (a burst scaled up on an unlock).
+constexpr int kLargestPrefetch = 1600 * 900;
 
 // The rasteriser keeps the art's proportions; art drawn out of them (a backdrop stretched over
 // a wider world) is stretched here once, so that each frame copies it pixel for pixel instead
@@ -55,6 +58,36 @@ SurfaceHandle rasteriseStretched(const std::string& svg, Vec2 natural, float lar
                                  static_cast<float>(coverHeight) / natural.y);
     SurfaceHandle surface = rasteriseSvg(svg, coverWidth, coverHeight);
     return surface ? stretched(std::move(surface), natural * scale, width, height) : nullptr;
+}
+
+// The pixels a raster is made at: exactly the size asked for, or else its step.
+struct ArtSize {
+    int width = 0, height = 0;
+    bool exact = false;
+};
+
+ArtSize artSize(Vec2 natural, std::optional<std::pair<int, int>> exact, RasterStep step) {
+    const float largest = kLargestRaster / std::max(natural.x, natural.y);
+    if (exact && natural.x * largest >= static_cast<float>(exact->first))
+        return {exact->first, exact->second, true};
+    const float scale = std::min(step.scale(), largest);
+    return {std::max(1, static_cast<int>(std::ceil(natural.x * scale))),
+            std::max(1, static_cast<int>(std::ceil(natural.y * scale))), false};
+}
+
+// The art's picture at `size`, in the renderer's format. Touches no renderer: safe on any
+// thread.
+SurfaceHandle drawArt(const std::string& svg, Vec2 natural, ArtSize size) {
+    SurfaceHandle surface = rasteriseSvg(svg, size.width, size.height);
+    // Within a pixel it is copied unscaled anyway (see Painter).
+    if (surface && size.exact &&
+        (std::abs(surface->w - size.width) > 1 || std::abs(surface->h - size.height) > 1)) {
+        const float largest = kLargestRaster / std::max(natural.x, natural.y);
+        surface = rasteriseStretched(svg, natural, largest, size.width, size.height);
+    }
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    return surface;
 }
 
 }  // namespace
@@ -91,36 +124,84 @@ std::optional<Vec2> SpriteTextures::naturalSize(std::string_view name) {
     return load(name).natural;
 }
 
-std::optional<SpriteTextures::Sized> SpriteTextures::rasterise(std::string_view name,
-                                                               const Sprite& sprite,
-                                                               const Key& key) {
-    const Vec2 natural = *sprite.natural;
-    const float largest = kLargestRaster / std::max(natural.x, natural.y);
-    int width = 0, height = 0;
-    const bool exact = key.exact && natural.x * largest >= static_cast<float>(key.exact->first);
-    if (exact) {
-        std::tie(width, height) = *key.exact;
-    } else {
-        const float scale = std::min(key.step.scale(), largest);
-        width = std::max(1, static_cast<int>(std::ceil(natural.x * scale)));
-        height = std::max(1, static_cast<int>(std::ceil(natural.y * scale)));
-    }
+std::optional<SpriteTextures::Sized> SpriteTextures::upload(std::string_view name, const Key& key,
+                                                            SurfaceHandle surface) {
     const std::string what = "the sprite \"" + std::string(name) + "\"";
-    SurfaceHandle surface = rasteriseSvg(sprite.svg, width, height);
-    // Within a pixel it is copied unscaled anyway (see Painter).
-    if (surface && exact &&
-        (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
-        surface = rasteriseStretched(sprite.svg, natural, largest, width, height);
-    }
     if (!surface) {
-        log::error("cannot rasterise {} at {} x {}: {} {}", what, width, height, IMG_GetError(),
-                   SDL_GetError());
+        log::error("cannot rasterise {}: {} {}", what, IMG_GetError(), SDL_GetError());
         return std::nullopt;
     }
     auto owned = uploadSurface(renderer_, *surface, what);
     if (!owned) return std::nullopt;
     ++uploads_;
     return Sized{key, std::move(*owned), frame_};
+}
+
+std::optional<SpriteTextures::Sized> SpriteTextures::rasterise(std::string_view name,
+                                                               const Sprite& sprite,
+                                                               const Key& key) {
+    const ArtSize size = artSize(*sprite.natural, key.exact, key.step);
+    ++rasterisedInFrame_;
+    return upload(name, key, drawArt(sprite.svg, *sprite.natural, size));
+}
+
+void SpriteTextures::prefetch(std::string_view name, Vec2 drawnPixels) {
+    Sprite& sprite = load(name);
+    const Pixels exact{static_cast<int>(std::lround(drawnPixels.x)),
+                       static_cast<int>(std::lround(drawnPixels.y))};
+    if (sprite.failed || exact.first <= 0 || exact.second <= 0 ||
+        exact.first * exact.second > kLargestPrefetch)
+        return;
+    if (Sized* ready = find(sprite, {exact, {}})) {
+        ready->kept = true;
+        return;
+    }
+    if (std::any_of(sprite.coming.begin(), sprite.coming.end(),
+                    [&](const Coming& c) { return c.size == exact; }))
+        return;
+    auto promise = std::make_shared<std::promise<SurfaceHandle>>();
+    sprite.coming.push_back({exact, promise->get_future()});
+    const ArtSize size = artSize(*sprite.natural, exact, {});
+    prefetcher_.post([this, promise, svg = sprite.svg, natural = *sprite.natural, size] {
+        promise->set_value(closing_ ? nullptr : drawArt(svg, natural, size));
+    });
+}
+
+std::optional<SpriteTextures::Sized> SpriteTextures::adoptComing(std::string_view name,
+                                                                 Sprite& sprite, Pixels size) {
+    const auto coming = std::find_if(sprite.coming.begin(), sprite.coming.end(),
+                                     [&](const Coming& c) { return c.size == size; });
+    if (coming == sprite.coming.end()) return std::nullopt;
+    // Still being rasterised: waiting for it is never longer than starting afresh.
+    SurfaceHandle surface = coming->surface.get();
+    sprite.coming.erase(coming);
+    auto made = upload(name, {size, {}}, std::move(surface));
+    if (made) made->kept = true;
+    return made;
+}
+
+void SpriteTextures::adoptFinished() {
+    for (auto& [name, sprite] : sprites_) {
+        for (std::size_t i = 0; i < sprite.coming.size();) {
+            const Coming& c = sprite.coming[i];
+            if (c.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++i;
+            } else if (find(sprite, {c.size, {}})) {
+                sprite.coming.erase(sprite.coming.begin() + static_cast<std::ptrdiff_t>(i));
+            } else if (auto made = adoptComing(name, sprite, c.size)) {
+                sprite.sizes.push_back(std::move(*made));
+            }
+        }
+    }
+}
+
+void SpriteTextures::releaseKept() {
+    for (auto& [name, sprite] : sprites_)
+        for (Sized& sized : sprite.sizes) sized.kept = false;
+}
+
+SpriteTextures::~SpriteTextures() {
+    closing_ = true;
 }
 
 SpriteTextures::Sized* SpriteTextures::find(Sprite& sprite, const Key& key) {
@@ -151,7 +232,8 @@ const Raster* SpriteTextures::rasterFor(std::string_view name, Vec2 drawnPixels)
     const Key key = steady ? Key{exact, {}} : Key{std::nullopt, RasterStep::covering(needed)};
     if (!hit) hit = find(sprite, key);
     if (!hit) {
-        auto made = rasterise(name, sprite, key);
+        auto made = key.exact ? adoptComing(name, sprite, *key.exact) : std::nullopt;
+        if (!made) made = rasterise(name, sprite, key);
         if (!made) {
             sprite.failed = true;
             sprite.sizes.clear();
@@ -169,14 +251,16 @@ const Raster* SpriteTextures::rasterFor(std::string_view name, Vec2 drawnPixels)
 }
 
 void SpriteTextures::endFrame() {
+    adoptFinished();
     ++frame_;
     const bool sweep = frame_ % kSweepEvery == 0;
     for (auto& [name, sprite] : sprites_) {
         std::swap(sprite.askedBefore, sprite.askedNow);
         sprite.askedNow.clear();
         if (sweep)
-            std::erase_if(sprite.sizes,
-                          [&](const Sized& s) { return frame_ - s.lastUsed > kIdleFrames; });
+            std::erase_if(sprite.sizes, [&](const Sized& s) {
+                return !s.kept && frame_ - s.lastUsed > kIdleFrames;
+            });
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/math.hpp"
 #include "platform/sdl/raster.hpp"
 #include "platform/sdl/raster_step.hpp"
+#include "platform/serial_worker.hpp"
 
 namespace qp {
 
@@ -22,9 +25,15 @@ namespace qp {
 // proportions), so that it is copied pixel for pixel (the software renderer scales slowly); a
 // size that changes every frame (a tween) is drawn from the raster of its step. A sprite that
 // is missing or will not rasterise is logged once and then drawn as nothing.
+//
+// Art can be asked for ahead of time (prefetch): it is rasterised on a thread of its own and
+// kept, so that the first frame of a screen finds its art ready instead of rasterising it.
 class SpriteTextures {
   public:
     explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
 
     // Sprites are read from `folder`/NAME.svg; a new folder forgets everything.
     void setFolder(const std::filesystem::path& folder);
@@ -34,10 +43,20 @@ class SpriteTextures {
     // A raster at least `drawnPixels` large, for drawing at that size; null when there is none.
     const Raster* rasterFor(std::string_view name, Vec2 drawnPixels);
 
-    // Counts frames and lets go of rasters no longer drawn.
+    // Has the raster that rasterFor() would make for a first drawing at `drawnPixels` made on
+    // the prefetch thread, and kept while the art is not drawn.
+    void prefetch(std::string_view name, Vec2 drawnPixels);
+    // Kept rasters of earlier prefetches may go once idle, as any other (the screen's size
+    // changed, say).
+    void releaseKept();
+
+    // Takes in what the prefetch thread finished, counts frames and lets go of rasters no
+    // longer drawn.
     void endFrame();
     // How many rasters have been made so far.
     std::uint64_t uploads() const { return uploads_; }
+    // How many of them were rasterised while a frame waited (not prefetched).
+    std::uint64_t rasterisedInFrame() const { return rasterisedInFrame_; }
 
   private:
     using Pixels = std::pair<int, int>;
@@ -51,11 +70,17 @@ class SpriteTextures {
         Key key;
         OwnedRaster owned;
         std::uint64_t lastUsed = 0;
+        bool kept = false;  // prefetched: not let go for being idle
+    };
+    struct Coming {
+        Pixels size;
+        std::future<SurfaceHandle> surface;
     };
     struct Sprite {
         std::string svg;
         std::optional<Vec2> natural;
         std::vector<Sized> sizes;
+        std::vector<Coming> coming;                 // being prefetched
         std::vector<Pixels> askedNow, askedBefore;  // sizes drawn this frame and the last
         bool failed = false;                        // logged already
     };
@@ -63,12 +88,18 @@ class SpriteTextures {
     Sprite& load(std::string_view name);
     Sized* find(Sprite& sprite, const Key& key);
     std::optional<Sized> rasterise(std::string_view name, const Sprite& sprite, const Key& key);
+    std::optional<Sized> upload(std::string_view name, const Key& key, SurfaceHandle surface);
+    std::optional<Sized> adoptComing(std::string_view name, Sprite& sprite, Pixels size);
+    void adoptFinished();
 
     SDL_Renderer* renderer_;
     std::filesystem::path folder_;
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::uint64_t frame_ = 0;
     std::uint64_t uploads_ = 0;
+    std::uint64_t rasterisedInFrame_ = 0;
+    std::atomic<bool> closing_ = false;  // prefetches not started yet are skipped
+    SerialWorker prefetcher_;            // last: it finishes before the members above go
 };
 
 }  // namespace qp

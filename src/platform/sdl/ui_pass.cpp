@@ -7,6 +7,7 @@
 #include "platform/canvas.hpp"
 #include "platform/game_object.hpp"
 #include "platform/material.hpp"
+#include "platform/scene.hpp"
 #include "platform/sdl/draw_context.hpp"
 #include "platform/sdl/radial_fill.hpp"
 #include "platform/sdl/text_rim.hpp"
@@ -77,6 +78,18 @@ class UiPainter {
 
     void canvas(const Canvas& canvas) { walk(canvas.gameObject(), true, Color{}); }
 
+    void prefetch(const GameObject& object) {
+        const auto* image = object.getComponent<UiImage>();
+        if (image && !image->solid() && !image->sprite().empty()) {
+            if (auto frame = frameOf(object)) {
+                if (image->preserveAspect()) fitArt(image->sprite(), *frame);
+                const Quad quad = frame->whole(c_.box);
+                c_.sprites.prefetch(image->sprite(), {quad.right.length(), quad.down.length()});
+            }
+        }
+        for (int i = 0; i < object.childCount(); ++i) prefetch(*object.child(i));
+    }
+
   private:
     void walk(const GameObject& object, bool isRoot, Color tint) {
         if (!isRoot && (!object.activeSelf() || object.getComponent<Canvas>())) return;
@@ -134,6 +147,7 @@ class UiPainter {
     }
 
     void drawSolid(const Quad& quad, Color color) {
+        if (color.a <= 0) return;  // a blocker that only catches presses
         if (quad.axisAligned()) {
             const Vec2 a = quad.topLeft;
             const Vec2 b = quad.at(1, 1);
@@ -219,6 +233,12 @@ class UiPainter {
 void drawCanvases(DrawContext& context, const std::vector<Canvas*>& canvases) {
     UiPainter painter(context);
     for (const Canvas* canvas : canvases) painter.canvas(*canvas);
+}
+
+void prefetchCanvasArt(DrawContext& context, const Scene& scene) {
+    UiPainter painter(context);
+    for (const GameObject* root : scene.roots())
+        if (root->getComponent<Canvas>() && !root->destroyed()) painter.prefetch(*root);
 }
 
 }  // namespace qp

@@ -7,6 +7,7 @@
 #include "platform/line_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/render_list.hpp"
+#include "platform/scene.hpp"
 #include "platform/sdl/draw_context.hpp"
 #include "platform/sdl/line_strip.hpp"
 #include "platform/sdl/text_rim.hpp"
@@ -53,17 +54,34 @@ class WorldPainter {
     void operator()(const TextMesh* t) { text(*t); }
     void operator()(const ParticleSystem* p) { particles(*p); }
 
+    void prefetch(const GameObject& object) {
+        if (object.destroyed()) return;
+        if (const auto* s = object.getComponent<SpriteRenderer>();
+            s && s->size() != Vec2{} && !artOf(*s).empty()) {
+            const Quad quad = quadOf(*s);
+            c_.sprites.prefetch(artOf(*s), {quad.right.length(), quad.down.length()});
+        }
+        for (int i = 0; i < object.childCount(); ++i) prefetch(*object.child(i));
+    }
+
   private:
-    void sprite(const SpriteRenderer& s) {
-        const Vec2 size = s.size();
-        if (size == Vec2{}) return;
+    static const std::string& artOf(const SpriteRenderer& s) {
         const Material* material = s.sharedMaterial().get();
-        const std::string& art =
-            material && !material->texture.empty() ? material->texture : s.sprite();
+        return material && !material->texture.empty() ? material->texture : s.sprite();
+    }
+
+    Quad quadOf(const SpriteRenderer& s) const {
+        const Vec2 size = s.size();
         const Affine2 frame = view_.frameOf(s.transform());
         const Vec2 half{size.x * (s.flipX() ? -0.5f : 0.5f), size.y * (s.flipY() ? -0.5f : 0.5f)};
-        const Quad quad{frame.at({-half.x, half.y}), frame.ex * (2 * half.x),
-                        frame.ey * (-2 * half.y)};
+        return {frame.at({-half.x, half.y}), frame.ex * (2 * half.x), frame.ey * (-2 * half.y)};
+    }
+
+    void sprite(const SpriteRenderer& s) {
+        if (s.size() == Vec2{}) return;
+        const Material* material = s.sharedMaterial().get();
+        const std::string& art = artOf(s);
+        const Quad quad = quadOf(s);
         const Raster* raster = c_.sprites.rasterFor(art, {quad.right.length(), quad.down.length()});
         if (!raster) return;
         if (plainMapping(material)) {
@@ -145,6 +163,11 @@ class WorldPainter {
 void drawWorld(DrawContext& context, const Scene& scene, const Camera& camera) {
     WorldPainter painter(context, camera);
     for (const Drawable& d : collectDrawables(scene)) std::visit(painter, d.what);
+}
+
+void prefetchWorldArt(DrawContext& context, const Scene& scene, const Camera& camera) {
+    WorldPainter painter(context, camera);
+    for (const GameObject* root : scene.roots()) painter.prefetch(*root);
 }
 
 }  // namespace qp
