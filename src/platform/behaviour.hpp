@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/call_table.hpp"
 #include "platform/component.hpp"
@@ -35,6 +37,11 @@ class Behaviour : public Component {
     virtual void onPointerDown(const PointerEvent& /*event*/) {}
     virtual void onPointerDrag(const PointerEvent& /*event*/) {}
     virtual void onPointerUp(const PointerEvent& /*event*/) {}
+    // Whether the class handles trigger or collision contacts. The physics never tests a pair
+    // of triggers that no behaviour on either side hears. A class written as
+    // Cloneable<Foo, Behaviour> answers from whether it overrides the handlers; any other
+    // says yes.
+    virtual bool hearsContacts() const { return true; }
 
     // The methods this class can be called by name.
     virtual const CallTable& callTable() const;
@@ -53,6 +60,22 @@ class Behaviour : public Component {
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // onEnable has run and onDisable not since
+};
+
+template <class Derived>
+class Cloneable<Derived, Behaviour> : public Behaviour {
+  public:
+    using Behaviour::Behaviour;
+    std::unique_ptr<Component> cloneComponent() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    bool hearsContacts() const override {
+        // Not overridden, the handler is still Behaviour's own: a pointer to a member of it.
+        return !std::is_same_v<decltype(&Derived::onTriggerEnter),
+                               decltype(&Behaviour::onTriggerEnter)> ||
+               !std::is_same_v<decltype(&Derived::onCollisionEnter),
+                               decltype(&Behaviour::onCollisionEnter)>;
+    }
 };
 
 }  // namespace qp

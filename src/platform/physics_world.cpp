@@ -184,6 +184,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
         bool settled = false;  // settings applied at least once
         bool massStale = true;
         bool fast = false;  // moved far enough in the last step to have its path checked
+        // What refers to this body, so that letting go of it touches only those: colliders
+        // on its object, carried by it or outlined in its frame, and forces pushing it.
+        std::vector<Collider*> linked;
+        std::vector<ConstantForce*> pushers;
     };
 
     struct Shape {
@@ -201,6 +205,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
         Quat outlineTilt;
         float baseZ = 0;
         std::vector<Collider*> ignored;
+        bool heard = false;              // a behaviour on its object hears contacts
+        std::size_t componentsSeen = 0;  // on its object when `heard` was worked out
     };
 
     struct Push {
@@ -232,6 +238,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     void release(PhysicsComponent& component);
     void releaseBody(std::size_t index);
     void releaseShape(std::size_t index);
+    void releasePush(std::size_t index);
+    void link(const Rigidbody* rb, Collider* c);
+    void unlink(const Rigidbody* rb, Collider* c);
     template <class Slot>
     void removeSlot(std::vector<Slot>& slots, std::size_t index);
 
@@ -264,6 +273,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     const Body* slotOf(b2Body* body) const;
 
     bool ignoring(const Collider& a, const Collider& b) const;
+    void noticeListeners(Shape& s);
     void setIgnored(Collider& a, Collider& b, bool ignore);
     void deliverBegan();
     void deliver(Began& e, bool toA);
@@ -352,22 +362,41 @@ void PhysicsWorld::Impl::adoptBody(Rigidbody& rb) {
     rb.slot_ = static_cast<int>(bodies.size());
     bodies.push_back({.component = &rb, .rigidbody = &rb, .body = world.CreateBody(&def)});
     GameObject& object = rb.gameObject();
-    for (Collider* c : object.getComponents<Collider>())
-        if (c->world_ == &owner) shapes[c->slot_].ownBody = &rb;
-    for (ConstantForce* f : object.getComponents<ConstantForce>())
-        if (f->world_ == &owner) pushes[f->slot_].target = &rb;
+    for (Collider* c : object.getComponents<Collider>()) {
+        if (c->world_ != &owner) continue;
+        shapes[c->slot_].ownBody = &rb;
+        link(&rb, c);
+    }
+    for (ConstantForce* f : object.getComponents<ConstantForce>()) {
+        if (f->world_ != &owner) continue;
+        pushes[f->slot_].target = &rb;
+        bodies.back().pushers.push_back(f);
+    }
+}
+
+void PhysicsWorld::Impl::link(const Rigidbody* rb, Collider* c) {
+    if (!rb || rb->world_ != &owner) return;
+    std::vector<Collider*>& linked = bodies[rb->slot_].linked;
+    if (std::find(linked.begin(), linked.end(), c) == linked.end()) linked.push_back(c);
+}
+
+void PhysicsWorld::Impl::unlink(const Rigidbody* rb, Collider* c) {
+    if (rb && rb->world_ == &owner) std::erase(bodies[rb->slot_].linked, c);
 }
 
 void PhysicsWorld::Impl::adoptShape(Collider& c) {
     c.slot_ = static_cast<int>(shapes.size());
     shapes.push_back(
         {.component = &c, .collider = &c, .ownBody = c.gameObject().getComponent<Rigidbody>()});
+    link(shapes.back().ownBody, &c);
 }
 
 void PhysicsWorld::Impl::adoptPush(ConstantForce& f) {
     f.slot_ = static_cast<int>(pushes.size());
     pushes.push_back(
         {.component = &f, .force = &f, .target = f.gameObject().getComponent<Rigidbody>()});
+    if (const Rigidbody* target = pushes.back().target; target && target->world_ == &owner)
+        bodies[target->slot_].pushers.push_back(&f);
 }
 
 // Called from the component's base destructor: only what the world itself holds is touched,
@@ -379,26 +408,30 @@ void PhysicsWorld::Impl::release(PhysicsComponent& component) {
     } else if (slot < shapes.size() && shapes[slot].component == &component) {
         releaseShape(slot);
     } else if (slot < pushes.size() && pushes[slot].component == &component) {
-        removeSlot(pushes, slot);
+        releasePush(slot);
     }
     component.world_ = nullptr;
     component.slot_ = -1;
 }
 
 void PhysicsWorld::Impl::releaseBody(std::size_t index) {
-    const Rigidbody* rb = bodies[index].rigidbody;
-    b2Body* body = bodies[index].body;
-    for (Shape& s : shapes) {
+    const Body& gone = bodies[index];
+    const Rigidbody* rb = gone.rigidbody;
+    b2Body* body = gone.body;
+    for (Collider* c : gone.linked) {
+        Shape& s = shapes[c->slot_];
         if (s.fixture && s.fixture->GetBody() == body) {
             s.fixture = nullptr;  // goes with the body
             s.collider->placed_.inWorld = false;
             s.collider->attached_ = nullptr;
         }
         if (s.ownBody == rb) s.ownBody = nullptr;
-        if (s.outlinedFor == rb) s.outlined = false;
+        if (s.outlinedFor == rb) {
+            s.outlinedFor = nullptr;
+            s.outlined = false;
+        }
     }
-    for (Push& p : pushes)
-        if (p.target == rb) p.target = nullptr;
+    for (ConstantForce* f : gone.pushers) pushes[f->slot_].target = nullptr;
     world.DestroyBody(body);
     removeSlot(bodies, index);
 }
@@ -408,7 +441,16 @@ void PhysicsWorld::Impl::releaseShape(std::size_t index) {
     dropFixture(s);
     if (s.staticBody) world.DestroyBody(s.staticBody);
     for (Collider* partner : s.ignored) std::erase(shapes[partner->slot_].ignored, s.collider);
+    unlink(s.ownBody, s.collider);
+    unlink(s.outlinedFor, s.collider);
     removeSlot(shapes, index);
+}
+
+void PhysicsWorld::Impl::releasePush(std::size_t index) {
+    const Push& p = pushes[index];
+    if (p.target && p.target->world_ == &owner)
+        std::erase(bodies[p.target->slot_].pushers, p.force);
+    removeSlot(pushes, index);
 }
 
 template <class Slot>
@@ -508,6 +550,7 @@ void PhysicsWorld::Impl::prepareShape(Shape& s) {
         removeFixture(s);
         return;
     }
+    noticeListeners(s);
     Rigidbody* carrier = carrierOf(s);
     if (carrier && s.staticBody) {
         removeFixture(s);
@@ -563,6 +606,10 @@ bool PhysicsWorld::Impl::refreshOutline(Shape& s, const Rigidbody* carrier) {
         const Outline fresh = childOutline(c, b.body->GetTransform(), b.position.z);
         if (s.outlined && s.outlinedFor == carrier && close(fresh, s.outline)) return false;
         s.outline = fresh;
+        if (s.outlinedFor != carrier) {
+            unlink(s.outlinedFor, s.collider);
+            link(carrier, s.collider);
+        }
         s.outlinedFor = carrier;
     } else {
         const Vec3 scale = c.transform().lossyScale();
@@ -574,6 +621,7 @@ bool PhysicsWorld::Impl::refreshOutline(Shape& s, const Rigidbody* carrier) {
         s.scale = scale;
         s.outlineTilt = tilt;
         s.outline = ownFrameOutline(c.localBox(), scale, tilt);
+        unlink(s.outlinedFor, s.collider);
         s.outlinedFor = nullptr;
     }
     s.outlined = true;
@@ -845,8 +893,28 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     began.push_back(std::move(e));
 }
 
+// Worked out again only when the object's components change. A listener that arrives makes
+// Box2D look at the collider's pairs again, so that one touching already begins.
+void PhysicsWorld::Impl::noticeListeners(Shape& s) {
+    const auto& components = s.collider->gameObject().components();
+    if (components.size() == s.componentsSeen) return;
+    s.componentsSeen = components.size();
+    const bool heard = std::any_of(components.begin(), components.end(), [](const auto& c) {
+        const auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
+        return behaviour && behaviour->hearsContacts();
+    });
+    if (heard && !s.heard && s.fixture) s.fixture->Refilter();
+    s.heard = heard;
+}
+
+// A pair of triggers only raises events: with nobody on either side to hear them, Box2D would
+// test their overlap every step for nothing (bubbles among bubbles, the pointer's backdrop).
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    return !ignoring(*colliderOf(a), *colliderOf(b));
+    const Collider& ca = *colliderOf(a);
+    const Collider& cb = *colliderOf(b);
+    if (ignoring(ca, cb)) return false;
+    const bool triggers = a->IsSensor() || b->IsSensor();
+    return !triggers || shapes[ca.slot_].heard || shapes[cb.slot_].heard;
 }
 
 bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {

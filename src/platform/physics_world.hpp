@@ -58,6 +58,8 @@ class PhysicsComponent : public Component {
 // A contact needs a dynamic body on at least one side: a static or kinematic collider meets
 // only dynamic bodies. With a trigger on either side it is a trigger contact, else a collision
 // with contact points. It begins once per overlap: again only after the two have parted.
+// A pair with a trigger is not even tested while no behaviour on either object hears
+// contacts (Behaviour::hearsContacts); one that arrives hears an overlap under way begin.
 class PhysicsWorld {
   public:
     static constexpr float kGravity = -9.81f;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "platform/box_collider.hpp"
 #include "platform/clock.hpp"
@@ -219,6 +220,46 @@ TEST_F(PhysicsBodyTest, BodyAddedLaterCarriesTheCollidersAlreadyThere) {
     ASSERT_TRUE(collider.placedShape().inWorld) << "static again, where the object was left";
     EXPECT_NEAR((placed.corners[0].x + placed.corners[2].x) / 2, arrow.transform().position().x,
                 1e-4f);
+}
+
+// Bodies leave in any order; the ones that stay keep carrying their own colliders, their
+// children's and their forces, wherever their slots moved to.
+TEST_F(PhysicsBodyTest, BodiesRemovedInAnyOrderLeaveTheOthersWhole) {
+    constexpr int kBodies = 5;
+    std::vector<Rigidbody*> bodies;
+    std::vector<BoxCollider*> children;
+    for (int i = 0; i < kBodies; ++i) {
+        GameObject& o =
+            bodyObject(RigidbodyDef{.useGravity = false}, {static_cast<float>(i) * 5, 0, 0});
+        o.addComponent<ConstantForce>(Vec3{0, 1, 0});
+        GameObject& child = scene().create("child", &o);
+        child.transform().setLocalPosition({0, 2, 0});
+        children.push_back(&child.addComponent<BoxCollider>());
+        bodies.push_back(o.getComponent<Rigidbody>());
+    }
+    steps(1);
+    std::vector<float> before;
+    for (Rigidbody* rb : bodies) before.push_back(rb->transform().position().y);
+    for (const int gone : {1, 3, 0}) {
+        bodies[static_cast<std::size_t>(gone)]->gameObject().removeComponent(
+            *bodies[static_cast<std::size_t>(gone)]);
+    }
+    frames(1);
+    steps(20);
+    for (int i = 0; i < kBodies; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        GameObject& o = *children[at]->gameObject().parent();
+        const bool stays = i == 2 || i == 4;
+        EXPECT_EQ(children[at]->attachedRigidbody(), stays ? bodies[at] : nullptr) << i;
+        EXPECT_EQ(o.getComponent<BoxCollider>()->attachedRigidbody() != nullptr, stays) << i;
+        const float risen = o.transform().position().y - before[at];
+        if (stays) {
+            EXPECT_GT(risen, 0.05f) << "body " << i << " is still pushed";
+        } else {
+            EXPECT_EQ(risen, 0) << "body " << i << " has gone";
+        }
+        EXPECT_TRUE(children[at]->placedShape().inWorld) << i;
+    }
 }
 
 TEST_F(PhysicsBodyTest, BadValuesAreRefusedAndTheOldOnesKept) {

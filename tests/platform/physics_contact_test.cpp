@@ -80,6 +80,38 @@ TEST_F(PhysicsContactTest, TriggerContactBeginsOncePerOverlapAndReachesBothObjec
     EXPECT_EQ(journal.size(), 4u);
 }
 
+class Quiet : public Cloneable<Quiet, Behaviour> {};
+class HearsCollisions : public Cloneable<HearsCollisions, Behaviour> {
+  public:
+    void onCollisionEnter(const Collision&) override {}
+};
+
+TEST_F(PhysicsContactTest, ABehaviourHearsContactsWhenItsClassHandlesThem) {
+    EXPECT_FALSE(Quiet().hearsContacts());
+    EXPECT_TRUE(HearsCollisions().hearsContacts());
+    EXPECT_TRUE(ContactLog(&journal).hearsContacts());
+}
+
+// Triggers nobody hears are left untested; a listener that arrives while they overlap still
+// hears the overlap begin.
+TEST_F(PhysicsContactTest, TriggersNobodyHearsBeginWhenAListenerArrives) {
+    GameObject& still = scene().create("still");
+    still.addComponent<BoxCollider>(kBubble);
+    still.addComponent<Quiet>();
+    GameObject& mover = scene().create("mover");
+    mover.transform().setPosition({0.2f, 0, 0});
+    mover.addComponent<BoxCollider>(kBubble);
+    mover.addComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+    steps(5);
+    ASSERT_TRUE(journal.empty());
+
+    mover.addComponent<ContactLog>(&journal);
+    steps(2);
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].by, "mover");
+    EXPECT_EQ(journal[0].from, "still");
+}
+
 TEST_F(PhysicsContactTest, DisabledColliderHasNoContactsUntilEnabled) {
     GameObject& bubble = thing("bubble", {0, 0, 0}, kBubble);
     colliderOf(bubble).setEnabled(false);
