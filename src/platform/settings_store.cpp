@@ -14,6 +14,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace qp {
@@ -46,6 +47,8 @@ constexpr const char* kWalSizeLimitSql = "PRAGMA journal_size_limit = 1048576";
 // closing happen at safe moments and may wait.
 constexpr int kInFrameBusyTimeoutMs = 0;
 constexpr int kSafeMomentBusyTimeoutMs = 1000;
+constexpr int kCheckpointAttempts = 200;
+constexpr std::chrono::milliseconds kCheckpointRetryPause{5};
 
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -570,9 +573,15 @@ std::optional<std::string> SettingsStore::Database::write(
 // PASSIVE, not TRUNCATE: the next commits then overwrite the log in place, and syncing
 // overwritten blocks is cheaper than syncing a file that grows (0.20 against 0.27 ms a
 // write, measured on ext4).
+// It runs on the store's thread, so it may wait: a frame that commits at the same moment makes
+// a passive checkpoint give up at once with SQLITE_BUSY, and it tries again shortly after.
 std::optional<std::string> SettingsStore::Database::checkpoint() {
-    const int rc =
-        sqlite3_wal_checkpoint_v2(conn_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < kCheckpointAttempts && (rc & 0xff) == SQLITE_BUSY; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(kCheckpointRetryPause);
+        rc = sqlite3_wal_checkpoint_v2(conn_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                       nullptr);
+    }
     if (rc == SQLITE_OK) return std::nullopt;
     return describe(conn_.get(), rc);
 }

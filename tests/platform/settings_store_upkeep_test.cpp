@@ -79,7 +79,7 @@ TEST_F(SettingsStoreUpkeepTest, FramesSaveWhileCheckpointsAndBackupsRun) {
         }
     }
     store->waitForUpkeep();
-    EXPECT_TRUE(log_.warningMessagesNaming(storeFile().string()).empty());
+    for (const auto& m : log_.warningMessagesNaming(storeFile().string())) ADD_FAILURE() << m;
     EXPECT_EQ(readInt(backup(1), "round"), kRounds);
     EXPECT_GE(readInt(backup(2), "round"), 1);
     store.reset();
