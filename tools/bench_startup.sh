@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Times how long the game takes from process start to its first frame shown, in a window under
 # Xvfb and headless, each run with a fresh data folder, and prints the median and the 95th
-# percentile in milliseconds.
+# percentile in milliseconds. Beside the windowed game it starts a bare SDL program that shows
+# one frame the same way (bench/bare_window), run for run in turn, and prints the ratio of the
+# two medians: what the game adds to what any SDL window costs on this machine.
 #
-# Usage: tools/bench_startup.sh [runs] [path to the quiverpop binary]
+# Usage: tools/bench_startup.sh [runs] [path to the quiverpop binary] [path to the bare window]
 #   runs    how many times each way is started (default 30)
 #   binary  default build/quiverpop
+#   bare    default bench/quiverpop_bare_window beside the binary
 #
 # Windowed: QP_EXIT_AFTER_FIRST_FRAME=1 makes the game leave as soon as its first frame has been
-# presented, so a run's wall time is start-up plus a short shutdown; SDL_RENDER_DRIVER picks
-# the renderer (default software). Headless: a script of one frame (`wait 0.016`).
+# presented, so a run's wall time is start-up plus a short shutdown; the game picks its renderer
+# as it would for a player (SDL_RENDER_DRIVER, if set, picks it for both). Headless: a script of
+# one frame (`wait 0.016`).
 # Needs Xvfb (Debian package xvfb); it is started on a free display and stopped at the end.
 set -euo pipefail
 runs="${1:-30}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 game="${2:-$here/../build/quiverpop}"
+bare="${3:-$(dirname "$game")/bench/quiverpop_bare_window}"
 [[ -x "$game" ]] || { echo "bench_startup: no game binary at $game" >&2; exit 1; }
+[[ -x "$bare" ]] || { echo "bench_startup: no bare window program at $bare" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "bench_startup: Xvfb is not installed" >&2; exit 1; }
 
 work="$(mktemp -d)"
@@ -49,20 +55,24 @@ start_xvfb() {
   return 1
 }
 
-# Runs the command given N times, each with a fresh data folder in place of DATA, and prints
-# each run's wall time in milliseconds, one a line.
-time_runs() {
-  local i start end data
-  for ((i = 0; i < runs; ++i)); do
-    data="$work/data-$RANDOM-$i"
-    start=$EPOCHREALTIME
-    "${@//DATA/$data}" >/dev/null 2>"$work/last.err" ||
-      { echo "bench_startup: run failed: $*" >&2; cat "$work/last.err" >&2; return 1; }
-    end=$EPOCHREALTIME
-    rm -rf "$data"
-    echo "$start $end" | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }'
-  done
+# Runs the command given once with a fresh data folder in place of DATA and prints its wall
+# time in milliseconds.
+time_run() {
+  local start end data="$work/data-$RANDOM"
+  start=$EPOCHREALTIME
+  "${@//DATA/$data}" >/dev/null 2>"$work/last.err" ||
+    { echo "bench_startup: run failed: $*" >&2; cat "$work/last.err" >&2; return 1; }
+  end=$EPOCHREALTIME
+  rm -rf "$data"
+  echo "$start $end" | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }'
 }
+
+time_runs() {
+  local i
+  for ((i = 0; i < runs; ++i)); do time_run "$@"; done
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Median and 95th percentile (nearest rank) of the numbers on standard input.
 summarise() {
@@ -79,5 +89,13 @@ SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
   time_runs "$game" --headless --data-dir DATA --script "$work/one_frame.txt" | summarise headless
 
 start_xvfb
-DISPLAY="$display" SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER="${SDL_RENDER_DRIVER:-software}" \
-  QP_EXIT_AFTER_FIRST_FRAME=1 time_runs "$game" --windowed --data-dir DATA | summarise windowed
+export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+# In turn, so that both meet the same moments of a busy machine.
+for ((i = 0; i < runs; ++i)); do
+  QP_EXIT_AFTER_FIRST_FRAME=1 time_run "$game" --windowed --data-dir DATA >>"$work/windowed.txt"
+  time_run "$bare" >>"$work/bare.txt"
+done
+summarise windowed <"$work/windowed.txt"
+summarise bare <"$work/bare.txt"
+awk -v game="$(median <"$work/windowed.txt")" -v bare="$(median <"$work/bare.txt")" \
+  'BEGIN { printf "windowed / bare window: %.2f\n", game / bare }'

@@ -94,11 +94,13 @@ void FramePainter::paint(Engine& engine, DrawnParts* record) {
     SDL_RenderSetClipRect(renderer_, &screen);
     painter_.fill({corner.x, corner.y, size.x, size.y}, kSky);
 
+    // Before drawing: a scene just loaded then has all its art rasterised on the prefetch
+    // threads at once, while this frame waits for the pieces it draws.
+    if (prefetching_) prefetchWhenDue(engine, context);
     if (const Camera* camera = mainCamera(engine)) drawWorld(context, engine.scene(), *camera);
     drawCanvases(context, engine.ui().shownCanvases());
 
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (prefetching_) prefetchWhenDue(engine, context);
     ++frames_;
     painter_.endFrame();
     sprites_.endFrame();

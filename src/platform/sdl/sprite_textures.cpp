@@ -162,7 +162,8 @@ void SpriteTextures::prefetch(std::string_view name, Vec2 drawnPixels) {
     auto promise = std::make_shared<std::promise<SurfaceHandle>>();
     sprite.coming.push_back({exact, promise->get_future()});
     const ArtSize size = artSize(*sprite.natural, exact, {});
-    prefetcher_.post([this, promise, svg = sprite.svg, natural = *sprite.natural, size] {
+    SerialWorker& prefetcher = prefetchers_[nextPrefetcher_++ % prefetchers_.size()];
+    prefetcher.post([this, promise, svg = sprite.svg, natural = *sprite.natural, size] {
         promise->set_value(closing_ ? nullptr : drawArt(svg, natural, size));
     });
 }

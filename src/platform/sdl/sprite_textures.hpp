@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -99,7 +100,10 @@ class SpriteTextures {
     std::uint64_t uploads_ = 0;
     std::uint64_t rasterisedInFrame_ = 0;
     std::atomic<bool> closing_ = false;  // prefetches not started yet are skipped
-    SerialWorker prefetcher_;            // last: it finishes before the members above go
+    std::size_t nextPrefetcher_ = 0;
+    // Last: they finish before the members above go. Two, so that the art of every screen is
+    // ready within the splash; large art is cut into strips on threads of its own besides.
+    std::array<SerialWorker, 2> prefetchers_;
 };
 
 }  // namespace qp
