@@ -192,15 +192,17 @@ int run(int argc, char** argv) {
                         throwaway.problem());
         options.dataDir = throwaway.path();
     }
-    log::configure(options.verbose, options.headless ? std::filesystem::path{}
-                                                     : dataPaths(options.dataDir).logFile());
-    if (!throwaway.path().empty())
-        log::info("autoplay plays in {}, which goes at the end", throwaway.path().string());
+    log::configure(options.verbose);
     const std::filesystem::path dataDir = progressFolder(options.dataDir);
     const DataFolderLock lock = DataFolderLock::acquire(dataDir);
     if (lock.state() == DataFolderLock::State::HeldByAnother)
         return failAtStart(options, lock.problem(), kFolderInUseExit);
+    // Only the copy that has the folder writes the log file: a copy turned away must not
+    // push the running one's log aside.
+    if (!options.headless) log::configure(options.verbose, dataPaths(options.dataDir).logFile());
     if (lock.state() == DataFolderLock::State::Unavailable) log::warn("{}", lock.problem());
+    if (!throwaway.path().empty())
+        log::info("autoplay plays in {}, which goes at the end", throwaway.path().string());
     GameSession session(
         {.assets = assetsFolder(options.assets), .dataDir = dataDir, .seed = options.seed});
     if (!session.startupProblem().empty()) return failAtStart(options, session.startupProblem());
@@ -216,7 +218,7 @@ int run(int argc, char** argv) {
 
 int stopOnUnexpectedError(const char* what) {
     log::error("stopped on an unexpected error: {}", what);
-    spdlog::default_logger()->flush();
+    log::flush();
     return fail(std::string("stopped on an unexpected error: ") + what +
                     "; progress saved before it is kept",
                 kUnexpectedErrorExit);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio_system.hpp"
 
 namespace qp::app {
@@ -11,12 +13,17 @@ namespace qp::app {
 struct PlayerSettings {
     float volume = 1;  // every sound's volume, 0 to 1, over the game's own sound switch
     bool fullscreen = false;
+    // The keys of the file that this version does not know, as read: saving writes them back,
+    // so a newer version's settings survive a run of this one.
+    nlohmann::json otherKeys = nlohmann::json::object();
 
     bool operator==(const PlayerSettings&) const = default;
 };
 
-// The defaults when there is no such file yet; the defaults too, logged, when it is damaged.
-// A volume outside 0..1 is held to it.
+// The defaults when there is no such file yet. The defaults too, logged, when it cannot be
+// used (not JSON, a known key of the wrong type, not a regular file, too large): the file is
+// then renamed to "<name>.damaged-STAMP", never written over. A volume outside 0..1 is held
+// to it.
 PlayerSettings loadPlayerSettings(const std::filesystem::path& file);
 bool savePlayerSettings(const std::filesystem::path& file, const PlayerSettings& settings);
 

@@ -26,6 +26,10 @@ void debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
 }
 
 // Log to standard error (verbose or not) and, when a path is given, to that file as well.
+// The file of the previous run is kept as previousRunFile(file). Warnings and errors reach
+// the file at once, everything else within a second.
 void configure(bool verbose, const std::filesystem::path& file = {});
+std::filesystem::path previousRunFile(const std::filesystem::path& file);
+void flush();
 
 }  // namespace qp::log

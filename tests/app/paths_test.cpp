@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/data_paths.hpp"
 #include "app/player_settings.hpp"
@@ -92,15 +94,47 @@ TEST_F(PathsSettingsTest, SettingsComeBackAsSavedIntoAFolderNotYetThere) {
     EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "the temporary file is renamed";
 }
 
-TEST_F(PathsSettingsTest, DamagedSettingsGiveTheDefaults) {
+TEST_F(PathsSettingsTest, DamagedSettingsGiveTheDefaultsAndAreKeptAside) {
     for (const char* text : {"{\"volume\": 0.5, \"fullscreen\": tr", "[1, 2]",
                              "{\"volume\": \"loud\"}", "{\"fullscreen\": 1}", ""}) {
-        EXPECT_EQ(loadPlayerSettings(write(text)), PlayerSettings{}) << text;
+        const fs::path file = write(text);
+        EXPECT_EQ(loadPlayerSettings(file), PlayerSettings{}) << text;
+        EXPECT_FALSE(fs::exists(file)) << text;
+        std::vector<fs::path> aside;
+        for (const auto& item : fs::directory_iterator(dir_.path())) aside.push_back(item.path());
+        ASSERT_EQ(aside.size(), 1u) << text;
+        EXPECT_NE(aside[0].filename().string().find("settings.json.damaged-"), std::string::npos);
+        std::ifstream in(aside[0]);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << "kept as it was";
+        fs::remove(aside[0]);
     }
     EXPECT_EQ(loadPlayerSettings(write("{\"volume\": 7}")).volume, 1.0f) << "held to 0..1";
     EXPECT_EQ(loadPlayerSettings(write("{\"volume\": 0.5}")),
               (PlayerSettings{.volume = 0.5f, .fullscreen = false}))
         << "a missing key keeps its default";
+}
+
+TEST_F(PathsSettingsTest, ADirectoryInTheSettingsPlaceIsKeptAsideAndNeverRead) {
+    const fs::path file = dir_.path() / "settings.json";
+    fs::create_directory(file);
+    std::ofstream(file / "inside") << "a player's file";
+    EXPECT_EQ(loadPlayerSettings(file), PlayerSettings{});
+    ASSERT_TRUE(savePlayerSettings(file, {.volume = 0.5f}));
+    EXPECT_EQ(loadPlayerSettings(file).volume, 0.5f);
+}
+
+TEST_F(PathsSettingsTest, KeysThisVersionDoesNotKnowSurviveASave) {
+    const fs::path file = write(R"({"volume": 0.5, "musicVolume": 0.25, "future": {"a": [1, 2]}})");
+    PlayerSettings settings = loadPlayerSettings(file);
+    settings.volume = 0.75f;
+    settings.fullscreen = true;
+    ASSERT_TRUE(savePlayerSettings(file, settings));
+    std::ifstream in(file);
+    const auto saved = nlohmann::json::parse(in);
+    EXPECT_EQ(saved["volume"], 0.75);
+    EXPECT_EQ(saved["fullscreen"], true);
+    EXPECT_EQ(saved["musicVolume"], 0.25);
+    EXPECT_EQ(saved["future"]["a"][1], 2);
 }
 
 class RecordingAudio : public AudioBackend {
