@@ -703,8 +703,9 @@ class SettingsStore::Recovery {
         return std::unique_ptr<SettingsStore>(
             new SettingsStore(file_, std::move(opened.db), std::move(opened.cache)));
     }
-    std::unique_ptr<SettingsStore> inMemory() const {
-        return std::unique_ptr<SettingsStore>(new SettingsStore(file_, {}, {}));
+    std::unique_ptr<SettingsStore> inMemory(const std::string& why,
+                                            const std::string& details = {}) const {
+        return unsaved(file_, why, details);
     }
     std::unique_ptr<SettingsStore> fresh(const std::string& what);
 
@@ -764,11 +765,7 @@ std::optional<std::string> SettingsStore::Recovery::useCopy(const fs::path& copy
 std::unique_ptr<SettingsStore> SettingsStore::Recovery::fresh(const std::string& what) {
     Database::Opened opened = Database::open(file_);
     if (opened.failure) {
-        log::error(
-            "Settings store '{}' {}, but a fresh store {} either{}; progress will not be "
-            "kept this session",
-            file_.string(), what, opened.failure->reason, notes_);
-        return inMemory();
+        return inMemory(what + ", but a fresh store " + opened.failure->reason + " either", notes_);
     }
     if (!what.empty()) {
         log::warn("Settings store '{}' {} and started a fresh store{}", file_.string(), what,
@@ -786,11 +783,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Recovery::openMissing() {
     if (companionsLeft) {
         const fs::path target = asideName(file_, now_);
         if (auto error = moveCompanions(file_, target)) {
-            log::error(
-                "Settings store '{}' is missing and {}; progress will not be kept this "
-                "session",
-                file_.string(), *error);
-            return inMemory();
+            return inMemory("is missing and " + *error);
         }
         what = "was missing; kept the log files it left as '" + target.string() + "-wal'";
     }
@@ -803,11 +796,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Recovery::openMissing() {
         return make(restored);
     }
     if (!stuckError_.empty()) {
-        log::error(
-            "Settings store '{}' is missing and its backup {}; progress will not be kept "
-            "this session",
-            file_.string(), stuckError_);
-        return inMemory();
+        return inMemory("is missing and its backup " + stuckError_);
     }
     if (what.empty() && !notes_.empty()) what = "was missing";
     return fresh(what);
@@ -829,9 +818,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Recovery::recoverDamaged(const Fai
             stuckError_ = "could not be moved aside (" + moved.error + ")";
     }
     if (!stuckError_.empty()) {
-        log::error("Settings store '{}' {} and {}; progress will not be kept this session",
-                   file_.string(), failure.reason, stuckError_);
-        return inMemory();
+        return inMemory(failure.reason + " and " + stuckError_);
     }
     return fresh(failure.reason + "; kept it as '" + keptAs_.string() + "'");
 }
@@ -842,13 +829,8 @@ void SettingsStore::setRecoveryHook(RecoveryHook hook) {
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file,
                                                    std::chrono::system_clock::time_point now) {
-    if (const auto refused = refusedPlace(file)) {
-        log::error(
-            "Settings store '{}' cannot be used: {}; it is left as it is and progress "
-            "will not be kept this session",
-            file.string(), *refused);
-        return std::unique_ptr<SettingsStore>(new SettingsStore(file, {}, {}));
-    }
+    if (const auto refused = refusedPlace(file))
+        return unsaved(file, "cannot be used: " + *refused + "; it is left as it is");
     Recovery recovery(file, now);
     if (!existsHere(file)) return recovery.openMissing();
     Database::Opened first = Database::open(file);
@@ -859,11 +841,20 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file,
             new SettingsStore(file, std::move(first.db), std::move(first.cache)));
     }
     if (first.failure->problem == Problem::Damaged) return recovery.recoverDamaged(*first.failure);
-    log::error(
-        "Settings store '{}' {}; it is left as it is and progress will not be kept this "
-        "session",
-        file.string(), first.failure->reason);
-    return std::unique_ptr<SettingsStore>(new SettingsStore(file, {}, {}));
+    return unsaved(file, first.failure->reason + "; it is left as it is");
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::unsaved(const fs::path& file, const std::string& why,
+                                                      const std::string& details) {
+    log::error("Settings store '{}' {}{}; progress will not be kept this session", file.string(),
+               why, details);
+    std::unique_ptr<SettingsStore> store(new SettingsStore(file, {}, {}));
+    store->unsavedReason_ = "'" + file.string() + "' " + why;
+    return store;
+}
+
+const std::string& SettingsStore::unsavedReason() const {
+    return unsavedReason_;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {

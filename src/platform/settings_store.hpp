@@ -120,6 +120,9 @@ class SettingsStore {
 
     const std::filesystem::path& file() const;  // empty for openInMemory()
     bool persistent() const;                    // false when running in memory only
+    // Why a store opened from a file keeps nothing this session, naming the file: for the
+    // player to read. Empty when it is persistent() and for openInMemory().
+    const std::string& unsavedReason() const;
 
   private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -136,6 +139,11 @@ class SettingsStore {
     class Upkeep;
     class Recovery;
 
+    // A store in memory only, for `file`, which it cannot keep for the reason `why`; logged.
+    static std::unique_ptr<SettingsStore> unsaved(const std::filesystem::path& file,
+                                                  const std::string& why,
+                                                  const std::string& details = {});
+
     SettingsStore(std::filesystem::path file, std::unique_ptr<Database> db, Cache cache);
 
     void put(std::string_view key, Value value);
@@ -151,6 +159,7 @@ class SettingsStore {
     bool savedSinceBackup_ = true;  // a session's first backUp() always copies
     bool checkpointAtBatchEnd_ = false;
     int batchDepth_ = 0;
+    std::string unsavedReason_;
     std::unique_ptr<Upkeep> upkeep_;  // after db_: closing waits for its work first
 };
 

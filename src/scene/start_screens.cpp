@@ -1,5 +1,6 @@
 #include "classic/scene_link.hpp"
 #include "flow/mute_indicator.hpp"
+#include "flow/progress_notice.hpp"
 #include "flow/sound_look.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/scene.hpp"
@@ -55,6 +56,8 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
     GameObject& more =
         makeIconButton(canvas, "morebtn", "button_round", "icon_more", {{50, -190}, kRoundButton});
     for (GameObject* b : {&sound, &rate, &more}) onClick(*b, flow.gameObject(), "tap_MainMenu_UI");
+    makeLabel(canvas, "progress_notice", "", {{0, -262}, {980, 60}}, theme::kSmallSize, theme::kInk)
+        .addComponent<ProgressNotice>();
     flow.game_mainMenuCanvas = &canvas;
 }
 
