@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/game_session.hpp"
 #include "app/script.hpp"
+#include "app/script_runner.hpp"
 #include "fuzz_outcome.hpp"
 
 namespace qp::fuzz {
@@ -114,5 +119,54 @@ inline FuzzOutcome fuzzScript(std::string_view text) {
         script_detail::checkError(std::get<app::ScriptError>(result), lines, outcome);
     return outcome;
 }
+
+namespace script_detail {
+
+// A script the fuzzer plays is kept short, so that a run stays a few milliseconds.
+constexpr double kPlayedSecondsCap = 3;
+constexpr std::size_t kPlayedActionsCap = 64;
+
+inline bool shortEnoughToPlay(const app::Script& script) {
+    double seconds = 0;
+    for (const app::ScriptAction& a : script.actions)
+        seconds += a.kind == Kind::Wait ? a.seconds : 0;
+    return seconds <= kPlayedSecondsCap && script.actions.size() <= kPlayedActionsCap;
+}
+
+}  // namespace script_detail
+
+// Reads one script as fuzzScript() does and, when it is taken and short, plays it on a whole
+// headless game, as `quiverpop --headless --script` would: a script the reader takes must
+// never crash the game or trip a sanitizer, and a run that stops says at which line.
+class ScriptFuzzer {
+  public:
+    explicit ScriptFuzzer(std::filesystem::path assets)
+        : assets_(std::move(assets)),
+          data_(std::filesystem::temp_directory_path() /
+                ("quiverpop-fuzz-scripts-" + std::to_string(::getpid()))) {}
+    ~ScriptFuzzer() {
+        std::error_code ec;
+        std::filesystem::remove_all(data_, ec);
+    }
+    ScriptFuzzer(const ScriptFuzzer&) = delete;
+    ScriptFuzzer& operator=(const ScriptFuzzer&) = delete;
+
+    FuzzOutcome run(std::string_view text) {
+        FuzzOutcome outcome = fuzzScript(text);
+        if (!outcome.accepted || !outcome.faults.empty()) return outcome;
+        const app::Script script = std::get<app::Script>(app::parseScript(text));
+        if (!script_detail::shortEnoughToPlay(script)) return outcome;
+        app::GameSession session({.assets = assets_, .dataDir = data_, .seed = 1});
+        app::ScriptRunner runner(session, app::ScreenshotWriter{});
+        const std::string failure = runner.run(script);
+        if (!failure.empty() && failure.rfind("line ", 0) != 0)
+            outcome.faults.push_back("a run that stopped without naming its line: " + failure);
+        return outcome;
+    }
+
+  private:
+    std::filesystem::path assets_;
+    std::filesystem::path data_;
+};
 
 }  // namespace qp::fuzz

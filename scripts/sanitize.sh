@@ -1,47 +1,47 @@
 #!/usr/bin/env bash
-# Builds with the address and undefined-behaviour sanitizers into build-asan/, runs every test
-# there, then autoplays rounds of every mode under the same build with leak checking on: candy
-# levels spread from 1 to 30, time challenges of 30, 60 and 90 s, and classic rounds. Fails on
-# a failed test, a failed round or any sanitizer report. Takes longer than scripts/test.sh; not
-# part of .ci/run.
+# Builds the game twice with the address and undefined-behaviour sanitizers, once with GCC
+# into build-asan/ and once with clang into build-asan-clang/ (clang adds float-to-integer
+# casts out of range, integer conversions that change a value, shifts and division by zero),
+# runs every test in each, then autoplays rounds of every mode under each build with leak
+# checking on: candy levels spread from 1 to 30, time challenges of 30, 60 and 90 s, and
+# classic rounds. Fails on a failed test, a failed round or any sanitizer report. Takes longer
+# than scripts/test.sh; not part of .ci/run.
 #
-# Usage: scripts/sanitize.sh [--skip-tests]
+# Usage: scripts/sanitize.sh [--skip-tests] [--only gcc|clang]
 #   --skip-tests (or QP_SANITIZE_SKIP_TESTS=1) builds and autoplays only.
+#   --only picks one compiler (QP_SANITIZE_ONLY does the same).
 #   QP_SANITIZE_ROUNDS sets the rounds per mode (default 200).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 skip_tests="${QP_SANITIZE_SKIP_TESTS:-0}"
-for arg in "$@"; do
-  case "$arg" in
+only="${QP_SANITIZE_ONLY:-}"
+while [[ $# -gt 0 ]]; do
+  case "$1" in
     --skip-tests) skip_tests=1 ;;
-    *) echo "usage: $0 [--skip-tests]" >&2; exit 2 ;;
+    --only) only="${2:-}"; shift ;;
+    *) echo "usage: $0 [--skip-tests] [--only gcc|clang]" >&2; exit 2 ;;
   esac
+  shift
 done
 rounds_per_mode="${QP_SANITIZE_ROUNDS:-200}"
 
+QP_PACKAGES+=(clang libclang-rt-14-dev)
 qp_install_packages
-QP_BUILD="$QP_ROOT/build-asan" QP_BUILD_TYPE=Debug qp_build -DQP_SANITIZE=ON -DQP_BUILD_BENCH=OFF
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # fontconfig keeps a few hundred bytes for the whole process; that is not ours to free.
 export LSAN_OPTIONS="suppressions=$QP_ROOT/scripts/lsan.supp"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-cd "$QP_ROOT/build-asan"
-if [[ "$skip_tests" != 1 ]]; then
-  ctest --output-on-failure -j"$(nproc)" --timeout 600
-fi
-
-game="$QP_ROOT/build-asan/quiverpop"
-work="$(mktemp -d /tmp/qp-sanitize.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
 report_pattern='ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior)Sanitizer'
+work_root="$(mktemp -d /tmp/qp-sanitize.XXXXXX)"
+trap 'rm -rf "$work_root"' EXIT
 
 # Runs one autoplay; a sanitizer report or a non-zero exit fails it, with its stderr shown.
 autoplay() {
   local name="$1" rc=0
   shift
-  "$game" --headless --autoplay "$@" >"$work/$name.out" 2>"$work/$name.err" || rc=$?
+  "$build/quiverpop" --headless --autoplay "$@" >"$work/$name.out" 2>"$work/$name.err" || rc=$?
   if [[ $rc != 0 ]] || grep -Eq "$report_pattern" "$work/$name.err"; then
     echo "autoplay $name ($*) failed with exit $rc:" >&2
     cat "$work/$name.err" >&2
@@ -63,41 +63,63 @@ unlock_candy_levels() {
   done
 }
 
-candy_levels=(1 8 15 22 30)
-mkdir -p "$work/candy-data"
-unlock_candy_levels "$work/candy-data" 30
-runs=("time30|--mode time --challenge 30|$((rounds_per_mode / 3))"
-  "time60|--mode time --challenge 60|$((rounds_per_mode / 3))"
-  "time90|--mode time --challenge 90|$((rounds_per_mode - 2 * (rounds_per_mode / 3)))"
-  "classic|--mode classic|$rounds_per_mode")
-for i in "${!candy_levels[@]}"; do
-  share=$((rounds_per_mode / ${#candy_levels[@]}))
-  ((i > 0)) || share=$((rounds_per_mode - share * (${#candy_levels[@]} - 1)))
-  runs+=("candy${candy_levels[i]}|--mode candy --level ${candy_levels[i]}|$share")
-done
+# Builds with one compiler into its own folder, runs the tests there, then the autoplay.
+sanitize_with() {
+  local compiler="$1" build="$2" cc="$3" cxx="$4"
+  work="$work_root/$compiler"
+  mkdir -p "$work"
+  # Called under ||, so errexit is off in here: every step says itself whether it failed.
+  CC="$cc" CXX="$cxx" QP_BUILD="$build" QP_BUILD_TYPE=Debug qp_build -DQP_SANITIZE=ON \
+    -DQP_BUILD_BENCH=OFF || return 1
+  if [[ "$skip_tests" != 1 ]]; then
+    (cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600) || return 1
+  fi
+  local candy_levels runs run name args rounds data pids pid failed played share i
+  candy_levels=(1 8 15 22 30)
+  mkdir -p "$work/candy-data"
+  unlock_candy_levels "$work/candy-data" 30 || return 1
+  runs=("time30|--mode time --challenge 30|$((rounds_per_mode / 3))"
+    "time60|--mode time --challenge 60|$((rounds_per_mode / 3))"
+    "time90|--mode time --challenge 90|$((rounds_per_mode - 2 * (rounds_per_mode / 3)))"
+    "classic|--mode classic|$rounds_per_mode")
+  for i in "${!candy_levels[@]}"; do
+    share=$((rounds_per_mode / ${#candy_levels[@]}))
+    ((i > 0)) || share=$((rounds_per_mode - share * (${#candy_levels[@]} - 1)))
+    runs+=("candy${candy_levels[i]}|--mode candy --level ${candy_levels[i]}|$share")
+  done
 
-pids=()
-for run in "${runs[@]}"; do
-  IFS='|' read -r name args rounds <<<"$run"
-  data="$work/data-$name"
-  if [[ "$name" == candy* ]]; then cp -r "$work/candy-data" "$data"; else mkdir -p "$data"; fi
-  # shellcheck disable=SC2086
-  autoplay "$name" $args --rounds "$rounds" --seed 7 --data-dir "$data" &
-  pids+=($!)
-done
-failed=0
-for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  pids=()
+  for run in "${runs[@]}"; do
+    IFS='|' read -r name args rounds <<<"$run"
+    data="$work/data-$name"
+    if [[ "$name" == candy* ]]; then cp -r "$work/candy-data" "$data"; else mkdir -p "$data"; fi
+    # shellcheck disable=SC2086
+    autoplay "$name" $args --rounds "$rounds" --seed 7 --data-dir "$data" &
+    pids+=($!)
+  done
+  failed=0
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 
-for run in "${runs[@]}"; do
-  IFS='|' read -r name _ rounds <<<"$run"
-  played="$(grep -c '^{' "$work/$name.out" || true)"
-  echo "$name: $played of $rounds rounds"
-  [[ "$played" == "$rounds" ]] || failed=1
-done
-cat "$work"/*.out | sed -n 's/.*"mode":"\([a-z]*\)".*/\1/p' | sort | uniq -c |
-  awk '{ printf "%s: %d rounds in all\n", $2, $1 }'
-if [[ $failed != 0 ]]; then
-  echo "sanitizer autoplay failed" >&2
-  exit 1
+  for run in "${runs[@]}"; do
+    IFS='|' read -r name _ rounds <<<"$run"
+    played="$(grep -c '^{' "$work/$name.out" || true)"
+    echo "$name: $played of $rounds rounds"
+    [[ "$played" == "$rounds" ]] || failed=1
+  done
+  cat "$work"/*.out | sed -n 's/.*"mode":"\([a-z]*\)".*/\1/p' | sort | uniq -c |
+    awk '{ printf "%s: %d rounds in all\n", $2, $1 }'
+  if [[ $failed != 0 ]]; then
+    echo "$compiler sanitizer autoplay failed" >&2
+    return 1
+  fi
+  echo "$compiler sanitizer autoplay: every round played, no sanitizer report"
+}
+
+status=0
+if [[ -z "$only" || "$only" == gcc ]]; then
+  sanitize_with gcc "$QP_ROOT/build-asan" gcc g++ || status=1
 fi
-echo "sanitizer autoplay: every round played, no sanitizer report"
+if [[ -z "$only" || "$only" == clang ]]; then
+  sanitize_with clang "$QP_ROOT/build-asan-clang" clang clang++ || status=1
+fi
+exit "$status"

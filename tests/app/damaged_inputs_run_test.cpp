@@ -165,6 +165,27 @@ TEST_F(DamagedInputsRunTest, ADataFolderThatCannotBeMadeIsNamedAndTheRoundIsPlay
     EXPECT_EQ(readAll(regularFile), "a player's file");
 }
 
+// Not damage: the file may be good, so it stays exactly as it is and the round is played
+// unsaved. Root reads it all the same; the test command runs this one as "nobody".
+TEST_F(DamagedInputsRunTest, AStoreThePlayerCannotReadIsLeftAsItIsAndTheRoundIsPlayed) {
+    fs::create_directories(data());
+    const fs::path store = data() / "progress.db";
+    std::ofstream(store, std::ios::binary) << "whatever the player's store holds";
+    fs::permissions(store, fs::perms::none);
+    if (::access(store.c_str(), R_OK) == 0) GTEST_SKIP() << "this user (root?) reads it anyway";
+
+    const Outcome o = run({"--autoplay", "--mode", "time", "--challenge", "30", "--rounds", "1",
+                           "--data-dir", data()});
+    ASSERT_TRUE(o.exited) << o.err;
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(linesHolding(o.err, "cannot be read (Permission denied)"), 1u) << o.err;
+    EXPECT_EQ(linesHolding(o.out, "\"mode\":\"time\""), 1u) << "the round was played";
+    fs::permissions(store, fs::perms::owner_read);
+    EXPECT_EQ(readAll(store), "whatever the player's store holds");
+    for (const auto& item : fs::directory_iterator(data()))
+        EXPECT_EQ(item.path().filename().string().find(".damaged-"), std::string::npos);
+}
+
 // [SECTION] Hostile inputs
 
 // Something put where the game reads a file, or on its command line. Each ends in a play or

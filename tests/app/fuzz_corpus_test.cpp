@@ -43,9 +43,10 @@ std::vector<fs::path> seedsOf(const std::string& target) {
 TEST(FuzzCorpusTest, EverySeedGetsAWellFormedAnswerOfBothKinds) {
     test::LogCapture quiet;
     LevelFileFuzzer levels(QP_TEST_ASSETS);
+    ScriptFuzzer scripts(QP_TEST_ASSETS);
     const std::pair<std::string, std::function<FuzzOutcome(std::string_view)>> targets[] = {
         {"level_file", [&](std::string_view text) { return levels.run(text); }},
-        {"script", fuzzScript},
+        {"script", [&](std::string_view text) { return scripts.run(text); }},
         {"command_line", fuzzCommandLine},
     };
     for (const auto& [target, run] : targets) {

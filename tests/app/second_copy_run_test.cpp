@@ -110,13 +110,22 @@ class SecondCopyRunTest : public ::testing::Test {
         return false;
     }
 
+    // Waits until the copy has printed a whole round, so it has saved progress.
+    static bool playedARound(const Copy& copy) {
+        for (int tries = 0; tries < 3000; ++tries) {
+            if (lastPrinted(readAll(copy.out), "stage") >= 1) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
     test::TempDir dir_;
 };
 
 TEST_F(SecondCopyRunTest, ASecondCopyIsRefusedAndTheFirstKeepsItsProgress) {
     const Copy first = start(dir_.path(), "first", timeRounds(1000000));
     ASSERT_TRUE(holdsTheFolder(first));
-    std::this_thread::sleep_for(200ms);  // a few rounds saved
+    ASSERT_TRUE(playedARound(first));
 
     const Copy second = start(dir_.path(), "second", timeRounds(3));
     EXPECT_EQ(second.wait(), kFolderInUseExit);
