@@ -233,6 +233,8 @@ BENCHMARK(BM_RoundFrame)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
 

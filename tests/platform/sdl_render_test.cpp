@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #include <limits>
 
 #include <cstdlib>
@@ -514,6 +516,29 @@ TEST_F(SdlRenderTest, ArtOfAHiddenScreenIsPrefetchedAndKeptUntilItIsShown) {
     draw();
     EXPECT_EQ(renderer_.spritesRasterisedInFrame(), waited);
     EXPECT_TRUE(near(shown(512, 300), kRed)) << shown(512, 300);
+}
+
+// In the window the first frame of large art does not wait for it: a stand-in is drawn and its
+// own raster follows from the prefetch threads. Screenshots draw it exactly at once.
+TEST_F(SdlRenderTest, LargeArtIsDrawnFromAStandInUntilItsOwnRasterArrives) {
+    for (const bool window : {true, false}) {
+        OffscreenRenderer pictures;
+        if (window) pictures.prefetchArt();
+        GameObject& ui = canvas();
+        image(ui, "red", {512, 300}, {1024, 600});
+        pictures.render(engine_);
+        EXPECT_TRUE(near(pictures.pixel(512, 300), kRed)) << "window " << window;
+        const std::uint64_t first = pictures.textureUploads();
+        for (int frame = 0; frame < 500 && pictures.textureUploads() == first; ++frame) {
+            pictures.render(engine_);
+            if (window) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(pictures.textureUploads(), window ? first + 1 : first) << "window " << window;
+        EXPECT_EQ(pictures.spritesRasterisedInFrame(), 1u) << "window " << window;
+        EXPECT_TRUE(near(pictures.pixel(512, 300), kRed)) << "window " << window;
+        scene().destroy(ui);
+        scene().applyDestruction();
+    }
 }
 
 TEST_F(SdlRenderTest, CanvasesDrawInSortOrder) {

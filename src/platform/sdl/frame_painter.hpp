@@ -32,9 +32,13 @@ class FramePainter {
     void paint(Engine& engine, DrawnParts* record = nullptr);
 
     // Rasterises, on a thread of its own, the art of every screen of the scene before it is
-    // first shown, so that no screen change waits for its art. Off by default: a renderer that
-    // only takes screenshots would keep art it never draws.
-    void prefetchArt() { prefetching_ = true; }
+    // first shown, so that no screen change waits for its art, and draws large art not ready
+    // yet from a stand-in. Off by default: a renderer that only takes screenshots would keep
+    // art it never draws, and its pictures must be exact.
+    void prefetchArt() {
+        prefetching_ = true;
+        sprites_.useStandIns();
+    }
 
     bool hasFont() const { return texts_.hasFont(); }
     // Textures made so far, sprites and texts together.

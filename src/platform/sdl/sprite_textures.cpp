@@ -23,6 +23,8 @@ constexpr std::uint64_t kIdleFrames = 600;
 constexpr std::uint64_t kSweepEvery = 60;
 // No raster is made larger than this on either side.
 constexpr float kLargestRaster = 4096;
+// Art at least this large is worth a stand-in while its own raster is made.
+constexpr int kSmallestStoodIn = 512 * 1024;
 // Art drawn larger than this many pixels is not prefetched: kept for screens not shown, it
 // would cost more memory than its one late frame is worth (a burst scaled up on an unlock).
 constexpr int kLargestPrefetch = 1600 * 900;
@@ -232,6 +234,7 @@ const Raster* SpriteTextures::rasterFor(std::string_view name, Vec2 drawnPixels)
     Sized* hit = whole ? find(sprite, {exact, {}}) : nullptr;
     const Key key = steady ? Key{exact, {}} : Key{std::nullopt, RasterStep::covering(needed)};
     if (!hit) hit = find(sprite, key);
+    if (!hit && key.exact && standIns_) hit = standIn(name, sprite, *key.exact, needed);
     if (!hit) {
         auto made = key.exact ? adoptComing(name, sprite, *key.exact) : std::nullopt;
         if (!made) made = rasterise(name, sprite, key);
@@ -249,6 +252,30 @@ const Raster* SpriteTextures::rasterFor(std::string_view name, Vec2 drawnPixels)
     }
     hit->lastUsed = frame_;
     return &hit->owned.raster;
+}
+
+SpriteTextures::Sized* SpriteTextures::standIn(std::string_view name, Sprite& sprite, Pixels exact,
+                                               float needed) {
+    if (exact.first * exact.second < kSmallestStoodIn) return nullptr;
+    auto coming = [&] {
+        return std::find_if(sprite.coming.begin(), sprite.coming.end(),
+                            [&](const Coming& c) { return c.size == exact; });
+    };
+    // The very first frame goes out before anything else is rasterised.
+    if (coming() == sprite.coming.end() && frame_ > 0)
+        prefetch(name, {static_cast<float>(exact.first), static_cast<float>(exact.second)});
+    const auto made = coming();
+    const bool ownReady =
+        made == sprite.coming.end()
+            ? frame_ > 0  // too large to prefetch: made here after all
+            : made->surface.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (ownReady) return nullptr;
+    const Key small{std::nullopt, RasterStep::covering(needed / 2)};
+    if (Sized* ready = find(sprite, small)) return ready;
+    auto raster = rasterise(name, sprite, small);
+    if (!raster) return nullptr;
+    sprite.sizes.push_back(std::move(*raster));
+    return &sprite.sizes.back();
 }
 
 void SpriteTextures::endFrame() {

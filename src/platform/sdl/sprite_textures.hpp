@@ -50,6 +50,10 @@ class SpriteTextures {
     // Kept rasters of earlier prefetches may go once idle, as any other (the screen's size
     // changed, say).
     void releaseKept();
+    // Large art not ready is drawn from a raster of a quarter of its pixels while its own is
+    // made on a prefetch thread, so that no frame waits for it: for the window, where a frame
+    // or two of softer art beats a late frame; never for screenshots.
+    void useStandIns() { standIns_ = true; }
 
     // Takes in what the prefetch thread finished, counts frames and lets go of rasters no
     // longer drawn.
@@ -91,6 +95,7 @@ class SpriteTextures {
     std::optional<Sized> rasterise(std::string_view name, const Sprite& sprite, const Key& key);
     std::optional<Sized> upload(std::string_view name, const Key& key, SurfaceHandle surface);
     std::optional<Sized> adoptComing(std::string_view name, Sprite& sprite, Pixels size);
+    Sized* standIn(std::string_view name, Sprite& sprite, Pixels exact, float needed);
     void adoptFinished();
 
     SDL_Renderer* renderer_;
@@ -99,6 +104,7 @@ class SpriteTextures {
     std::uint64_t frame_ = 0;
     std::uint64_t uploads_ = 0;
     std::uint64_t rasterisedInFrame_ = 0;
+    bool standIns_ = false;
     std::atomic<bool> closing_ = false;  // prefetches not started yet are skipped
     std::size_t nextPrefetcher_ = 0;
     // Last: they finish before the members above go. Two, so that the art of every screen is
