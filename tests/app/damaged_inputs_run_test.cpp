@@ -279,6 +279,32 @@ const HostileInput kHostileInputs[] = {
                                          "--assets",   assets,   "--data-dir", dir / "data"};
      },
      -1, ""},
+    {"RoundsBeyondAnyInt",
+     [](const fs::path& assets, const fs::path& dir) {
+         return std::vector<std::string>{"--autoplay", "--mode", "time",       "--rounds",  "1e99",
+                                         "--assets",   assets,   "--data-dir", dir / "data"};
+     },
+     2, "--rounds"},
+    {"AssetsThatAreADevice",
+     [](const fs::path&, const fs::path& dir) {
+         return std::vector<std::string>{"--autoplay", "--mode",     "time",      "--assets",
+                                         "/dev/zero",  "--data-dir", dir / "data"};
+     },
+     2, "--assets"},
+    {"ScriptThatIsADirectory",
+     [](const fs::path& assets, const fs::path& dir) {
+         return std::vector<std::string>{"--script", dir,          "--assets",
+                                         assets,     "--data-dir", dir / "data"};
+     },
+     2, "--script"},
+    // Not a folder at all: the round is played unsaved, and nothing is written anywhere.
+    {"DataFolderThatIsADevice",
+     [](const fs::path& assets, const fs::path&) {
+         return std::vector<std::string>{"--autoplay", "--mode",     "time",     "--challenge",
+                                         "30",         "--rounds",   "1",        "--assets",
+                                         assets,       "--data-dir", "/dev/null"};
+     },
+     0, "progress will not be kept this session"},
 };
 
 void PrintTo(const HostileInput& input, std::ostream* out) {
