@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/data_paths.hpp"
+#include "app/process_state.hpp"
 #include "platform/audio_system.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider.hpp"
@@ -15,8 +16,6 @@
 #include "scene/classic_scene.hpp"
 #include "scene/main_scene.hpp"
 #include "state/level_file.hpp"
-#include "state/prefs_manager.hpp"
-#include "state/shared_state.hpp"
 
 namespace qp::app {
 
@@ -35,11 +34,10 @@ std::filesystem::path storeFileIn(const std::filesystem::path& dir) {
 }  // namespace
 
 GameSession::GameSession(const SessionConfig& config)
-    : engine_(std::make_unique<Engine>(EngineConfig{.assets = config.assets,
-                                                    .storeFile = storeFileIn(config.dataDir),
-                                                    .seed = config.seed})) {
-    resetSharedState();
-    PrefsManager::bind(&engine_->settings());
+    : engine_(std::make_unique<Engine>(EngineConfig{
+          .assets = config.assets, .storeFile = storeFileIn(config.dataDir), .seed = config.seed})),
+      storeBinding_(engine_->settings()) {
+    resetProcessState();
     engine_->device().setPersistentDataPath(config.dataDir);
     checkResources();
     wireServices();
@@ -49,7 +47,6 @@ GameSession::GameSession(const SessionConfig& config)
 
 GameSession::~GameSession() {
     engine_->scene().load([](Scene&) {});
-    PrefsManager::bind(nullptr);
 }
 
 void GameSession::checkResources() {

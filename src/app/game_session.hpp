@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine.hpp"
+#include "state/prefs_manager.hpp"
 
 namespace qp::app {
 
@@ -16,6 +17,8 @@ struct SessionConfig {
 
 // One run of the game on an engine: services wired, progress store bound, scenes registered.
 // Start-up checks what the game cannot run without and reports the first problem.
+// A session owns the process-wide state while it lives: it starts with every static reset and
+// binds its own store, which its end unbinds unless a newer session has bound another.
 class GameSession {
   public:
     explicit GameSession(const SessionConfig& config);
@@ -33,6 +36,7 @@ class GameSession {
     void wireServices();
 
     std::unique_ptr<Engine> engine_;
+    PrefsManager::StoreBinding storeBinding_;
     std::string problem_;
 };
 

@@ -129,6 +129,15 @@ TouchPhase Utility::getTouched_Phase2D(Engine& engine, int touchedIndex) {
     return touchPhase;
 }
 
+void Utility::resetTouchState() {
+    status = false;
+    touchPhase = TouchPhase::Began;
+    vector2D_getPositonVector2 = {};
+    vector2D_getDeltaPositonVector2 = {};
+    previousPositionVector2 = {};
+    deltaFinger_.reset();
+}
+
 Vec2 Utility::getDeltaPositionVector2(Engine& engine) {
     vector2D_getDeltaPositonVector2 = {};
     const std::optional<Touch> touch = singleTouch(engine);

@@ -31,6 +31,9 @@ class Utility {
     // Where the finger followed by getDeltaPositionVector2 was at its previous call.
     static inline Vec2 previousPositionVector2{};
 
+    // Puts the latest answers and the followed finger back as they are when the app starts.
+    static void resetTouchState();
+
     // Asks the ads component on "AdMob" for an interstitial; the flow goes on at once.
     static void ShowAds(Scene& scene);
 

@@ -23,7 +23,7 @@ std::optional<float> number(std::string_view text) {
 
 // The value of attribute `name` in the opening tag `tag`, or empty.
 std::string_view attribute(std::string_view tag, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
+    const std::string key = std::string(" ").append(name).append("=\"");
     const std::size_t at = tag.find(key);
     if (at == std::string_view::npos) return {};
     const std::size_t from = at + key.size();
@@ -48,8 +48,13 @@ std::optional<Vec2> svgPixelSize(const std::string& svg) {
 
 // Sprite files do not change while the game runs, so each is read once; a failure is kept too,
 // so that it is logged once and not every frame.
-Vec2 naturalSize(const std::filesystem::path& file) {
+std::map<std::filesystem::path, Vec2>& knownSizes() {
     static std::map<std::filesystem::path, Vec2> known;
+    return known;
+}
+
+Vec2 naturalSize(const std::filesystem::path& file) {
+    auto& known = knownSizes();
     if (auto it = known.find(file); it != known.end()) return it->second;
     Vec2 size;
     const FileBytes read = readFileCapped(file, Resources::kMaxSpriteBytes);
@@ -65,6 +70,10 @@ Vec2 naturalSize(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+void SpriteRenderer::forgetNaturalSizes() {
+    knownSizes().clear();
+}
 
 Vec2 SpriteRenderer::size() const {
     if (size_) return *size_;

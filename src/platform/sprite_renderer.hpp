@@ -33,6 +33,9 @@ class SpriteRenderer : public Cloneable<SpriteRenderer, Renderer> {
     // Width and height in world units before the object's scale: the size set, or else the
     // sprite's SVG size over kPixelsPerUnit; (0, 0) for a sprite that cannot be found (logged).
     Vec2 size() const;
+    // Sprite files are read once for their size; this forgets what was read, so that a new
+    // session in the same process reads its own assets afresh.
+    static void forgetNaturalSizes();
     void setSize(Vec2 size) { size_ = size; }
     void useNaturalSize() { size_.reset(); }
     // The colour to draw with: own colour times the material's.

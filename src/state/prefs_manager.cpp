@@ -156,6 +156,14 @@ void PrefsManager::bind(SettingsStore* store) {
     badValuesLogged.clear();
 }
 
+PrefsManager::StoreBinding::StoreBinding(SettingsStore& store) : store_(&store) {
+    bind(store_);
+}
+
+PrefsManager::StoreBinding::~StoreBinding() {
+    if (boundStore == store_) bind(nullptr);
+}
+
 std::string PrefsManager::challengeKey(std::string_view unitName, std::string_view modeName) {
     return joined(unitName, modeName);
 }

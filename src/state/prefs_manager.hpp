@@ -32,6 +32,19 @@ class PrefsManager {
     // The store every operation works on. Start-up binds the engine's store; tests bind their
     // own. Until one is bound, reads give 0, 0.0 or "" and writes are dropped, with a log line.
     static void bind(SettingsStore* store);
+    // Binds a store for its own life. Its end unbinds that store only if it is still the one
+    // bound: a binding made meanwhile (a second session built before the first one has gone)
+    // keeps its store.
+    class StoreBinding {
+      public:
+        explicit StoreBinding(SettingsStore& store);
+        ~StoreBinding();
+        StoreBinding(const StoreBinding&) = delete;
+        StoreBinding& operator=(const StoreBinding&) = delete;
+
+      private:
+        SettingsStore* store_;
+    };
 
     // Time challenges ("ForTime30", "ForTime60", "ForTime90").
     static void Set_Unit_Key(std::string_view modeName);

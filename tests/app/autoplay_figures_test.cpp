@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,16 +35,20 @@ TEST_F(FrameStepperTest, RunForStepsWholeFramesOfRealTime) {
 }
 
 TEST(ResidentMemoryTest, GrowsByWhatIsTouched) {
+    // Pages of its own, fresh from the system: freed memory that malloc would hand back may
+    // already be resident, from whatever ran before in this process.
+    constexpr std::size_t kBytes = 32u << 20;
+    void* block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
     const auto before = app::residentKb();
     ASSERT_TRUE(before.has_value());
-    constexpr std::size_t kBytes = 32u << 20;
-    const std::vector<char> block(kBytes, 'x');
+    std::memset(block, 'x', kBytes);
     const auto after = app::residentKb();
+    munmap(block, kBytes);
     ASSERT_TRUE(after.has_value());
     // Counted in kilobytes, not pages or bytes: 32 MB touched shows as about 32768 more.
     EXPECT_GE(*after - *before, 30000);
     EXPECT_LE(*after - *before, 40000);
-    EXPECT_EQ(block.back(), 'x');
 }
 
 struct ModeCase {
