@@ -27,17 +27,21 @@ std::string roff(const std::string& text) {
 std::string paragraphs(const std::vector<HelpLine>& lines, bool boldLeft) {
     std::string text;
     for (const HelpLine& line : lines)
-        text += ".TP\n" + std::string(boldLeft ? ".B " : "") + roff(line.left) + "\n" +
-                roff(line.right) + "\n";
+        text.append(".TP\n")
+            .append(boldLeft ? ".B " : "")
+            .append(roff(line.left))
+            .append("\n")
+            .append(roff(line.right))
+            .append("\n");
     return text;
 }
 
 std::string options() {
     std::string text = ".SH OPTIONS\n";
     for (const OptionHelp& option : optionHelp()) {
-        text += ".TP\n\\fB" + roff(option.names) + "\\fR";
-        if (!option.value.empty()) text += " \\fI" + roff(option.value) + "\\fR";
-        text += "\n" + roff(option.description) + "\n";
+        text.append(".TP\n\\fB").append(roff(option.names)).append("\\fR");
+        if (!option.value.empty()) text.append(" \\fI").append(roff(option.value)).append("\\fR");
+        text.append("\n").append(roff(option.description)).append("\n");
     }
     return text;
 }

@@ -160,10 +160,11 @@ std::vector<OptionHelp> optionHelp() {
     describe(cli, o, raw);
     std::vector<OptionHelp> help;
     for (const CLI::Option* option : cli.get_options()) {
-        std::string names = option->get_name(false, true);
-        for (std::size_t comma = names.find(','); comma != std::string::npos;
-             comma = names.find(',', comma + 2))
-            names.insert(comma + 1, " ");
+        std::string names;
+        for (const char c : option->get_name(false, true)) {
+            names.push_back(c);
+            if (c == ',') names.push_back(' ');
+        }
         help.push_back({names, option->get_type_size() == 0 ? "" : option->get_type_name(),
                         option->get_description()});
     }

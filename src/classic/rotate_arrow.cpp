@@ -86,7 +86,8 @@ void rotateArrow::showPoints(const GameObject& targetObject, int points) {
     text.setActive(true);
     text.transform().setPosition(targetObject.transform().position() + kScoreTextOffset);
     text.setName("rt");
-    if (auto* mesh = text.getComponent<TextMesh>()) mesh->setText("+" + std::to_string(points));
+    if (auto* mesh = text.getComponent<TextMesh>())
+        mesh->setText(std::string("+").append(std::to_string(points)));
 }
 
 Routine rotateArrow::nextArrowAfterPause(Ref<GameObject> targetObject) {

@@ -334,8 +334,15 @@ constexpr DashedLine kSmallPanelLine{"panel_small", 30.0f / 400, 30.0f / 260};
 constexpr DashedLine kPanelLine{"panel", 32.0f / 600, 32.0f / 394};
 
 std::string text(const DrawnRect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+    return std::string("(")
+        .append(std::to_string(r.left))
+        .append(", ")
+        .append(std::to_string(r.top))
+        .append(")-(")
+        .append(std::to_string(r.right))
+        .append(", ")
+        .append(std::to_string(r.bottom))
+        .append(")");
 }
 
 bool inside(const DrawnRect& inner, const DrawnRect& outer) {

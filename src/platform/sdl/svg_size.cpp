@@ -26,7 +26,7 @@ std::optional<float> takeNumber(std::string_view& text) {
 
 std::string_view attribute(std::string_view tag, std::string_view name) {
     for (const char quote : {'"', '\''}) {
-        const std::string key = " " + std::string(name) + "=" + quote;
+        const std::string key = std::string(" ").append(name).append(1, '=').append(1, quote);
         const std::size_t at = tag.find(key);
         if (at == std::string_view::npos) continue;
         const std::size_t from = at + key.size();
