@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/sdl/sdl_input_names.hpp"
+
 namespace qp::app {
 
 namespace {
@@ -94,6 +96,54 @@ LineResult storeLine(Kind kind, std::string_view args) {
     return {a, {}};
 }
 
+LineResult keyLine(Kind kind, std::string_view verb, std::string_view args) {
+    const std::optional<GameKey> key = keyNamed(args);
+    if (args.empty() || !key)
+        return {{},
+                std::string(verb) +
+                    " needs a key by its SDL name (escape, space, left, "
+                    "return, tab, back): \"" +
+                    std::string(args) + "\" is none"};
+    ScriptAction a;
+    a.kind = kind;
+    a.backKey = key->back;
+    a.key = key->key;
+    a.text = std::string(args);
+    return {a, {}};
+}
+
+LineResult padLine(std::string_view args) {
+    const std::optional<PadButton> button = padButtonNamed(args);
+    if (args.empty() || !button)
+        return {{},
+                "pad needs a controller button by its SDL name (a, b, start, dpup): \"" +
+                    std::string(args) + "\" is none"};
+    ScriptAction a;
+    a.kind = Kind::Pad;
+    a.button = *button;
+    a.text = std::string(args);
+    return {a, {}};
+}
+
+LineResult padAxisLine(std::string_view args) {
+    std::string_view rest;
+    const std::string_view name = firstWord(args, rest);
+    const std::optional<PadAxis> axis = padAxisNamed(name);
+    if (name.empty() || !axis)
+        return {{},
+                "pad-axis needs an axis by its SDL name (leftx, lefty, righttrigger): \"" +
+                    std::string(name) + "\" is none"};
+    const auto value = number(rest);
+    if (!value || *value < -1 || *value > 1)
+        return {{}, "pad-axis " + std::string(name) + " needs a value from -1 to 1"};
+    ScriptAction a;
+    a.kind = Kind::PadAxis;
+    a.axis = *axis;
+    a.y = static_cast<float>(*value);
+    a.text = std::string(name);
+    return {a, {}};
+}
+
 LineResult parseLine(std::string_view line) {
     std::string_view args;
     const std::string_view verb = firstWord(line, args);
@@ -112,10 +162,9 @@ LineResult parseLine(std::string_view line) {
         a.y = p->second;
         return {a, {}};
     }
-    if (verb == "pointer-up" || verb == "key") {
-        if (verb == "key" && args != "back") return {{}, "the only key is: key back"};
-        if (verb == "pointer-up" && !args.empty()) return {{}, "pointer-up takes nothing"};
-        a.kind = verb == "key" ? Kind::KeyBack : Kind::PointerUp;
+    if (verb == "pointer-up") {
+        if (!args.empty()) return {{}, "pointer-up takes nothing"};
+        a.kind = Kind::PointerUp;
         return {a, {}};
     }
     if (verb == "focus") {
@@ -124,6 +173,13 @@ LineResult parseLine(std::string_view line) {
         a.focused = args == "gained";
         return {a, {}};
     }
+    if (verb == "key" || verb == "key-down" || verb == "key-up")
+        return keyLine(verb == "key"        ? Kind::Key
+                       : verb == "key-down" ? Kind::KeyDown
+                                            : Kind::KeyUp,
+                       verb, args);
+    if (verb == "pad") return padLine(args);
+    if (verb == "pad-axis") return padAxisLine(args);
     if (verb == "press" || verb == "screenshot" || verb == "dump") {
         if (args.empty()) return {{}, std::string(verb) + " needs a name"};
         a.kind = verb == "press" ? Kind::Press : verb == "dump" ? Kind::Dump : Kind::Screenshot;

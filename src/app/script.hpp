@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/input_devices.hpp"
+
 namespace qp::app {
 
 // One line of a scripted run.
@@ -17,7 +19,11 @@ struct ScriptAction {
         PointerDown,
         PointerMove,
         PointerUp,
-        KeyBack,
+        Key,
+        KeyDown,
+        KeyUp,
+        Pad,
+        PadAxis,
         Focus,
         Screenshot,
         Dump,
@@ -27,10 +33,14 @@ struct ScriptAction {
     };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;  // wait
-    float x = 0, y = 0;  // pointer-down, pointer-move
-    std::string text;    // press NAME, screenshot/dump FILE (inside the data folder), store key
-    std::string value;   // store value, as written
+    double seconds = 0;                     // wait
+    float x = 0, y = 0;                     // pointer-down, pointer-move; y is the pad-axis value
+    bool backKey = false;                   // key, key-down, key-up: the back key, not `key`
+    qp::Key key = qp::Key::Other;           // key, key-down, key-up
+    PadButton button = PadButton::A;        // pad
+    qp::PadAxis axis = qp::PadAxis::LeftX;  // pad-axis
+    std::string text;   // press NAME, screenshot/dump FILE (inside the data folder), store key
+    std::string value;  // store value, as written
     std::int32_t intValue = 0;  // store-int, checked when the script is read
     float floatValue = 0;       // store-float, checked when the script is read
     bool focused = true;        // focus gained or lost

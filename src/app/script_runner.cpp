@@ -76,9 +76,14 @@ std::string ScriptRunner::perform(const ScriptAction& action) {
         case Kind::PointerUp:
             input.pointerUp(input.nextFrame());
             break;
-        case Kind::KeyBack:
-            input.backKey(input.nextFrame());
-            input.stepFrames(2);
+        case Kind::Key:
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            keyAction(action);
+            return {};
+        case Kind::Pad:
+        case Kind::PadAxis:
+            padAction(action);
             return {};
         case Kind::Focus:
             // As the window reports it: between frames.
@@ -95,6 +100,41 @@ std::string ScriptRunner::perform(const ScriptAction& action) {
     }
     input.stepFrames(1);
     return {};
+}
+
+// A whole press takes two frames, down and up, as a person's shortest press would.
+void ScriptRunner::keyAction(const ScriptAction& action) {
+    const std::uint64_t frame = input_.nextFrame();
+    if (action.kind == Kind::Key) {
+        if (action.backKey) {
+            input_.backKey(frame);
+        } else {
+            input_.key(frame, action.key);
+        }
+        input_.stepFrames(2);
+        return;
+    }
+    const bool down = action.kind == Kind::KeyDown;
+    if (action.backKey && down) input_.backKeyDown(frame);
+    if (action.backKey && !down) input_.backKeyUp(frame);
+    if (!action.backKey && down) input_.keyDown(frame, action.key);
+    if (!action.backKey && !down) input_.keyUp(frame, action.key);
+    input_.stepFrames(1);
+}
+
+void ScriptRunner::padAction(const ScriptAction& action) {
+    const std::uint64_t frame = input_.nextFrame();
+    if (!padPlugged_) {
+        input_.padPlugged(frame);
+        padPlugged_ = true;
+    }
+    if (action.kind == Kind::Pad) {
+        input_.padButton(frame, action.button);
+        input_.stepFrames(2);
+        return;
+    }
+    input_.padAxis(frame, action.axis, action.y);
+    input_.stepFrames(1);
 }
 
 std::string ScriptRunner::writeFile(const ScriptAction& action) {

@@ -25,17 +25,24 @@ class ScriptRunner {
     std::string run(const Script& script);
     // Goes on with more actions on the running scene (its store lines are written at once).
     std::string runMore(const Script& script);
+    // The input a script plays through, for tests that do what no script line does (unplug a
+    // controller).
+    ScriptedInput& input() { return input_; }
 
   private:
     std::string perform(const ScriptAction& action);
     std::string press(const std::string& name);
     std::string writeFile(const ScriptAction& action);
     void prepareStore(const ScriptAction& action);
+    void keyAction(const ScriptAction& action);
+    void padAction(const ScriptAction& action);
 
     GameSession& session_;
     ScreenshotWriter screenshot_;
     HeadlessDriver driver_;
     ScriptedInput input_;
+    // A script's first controller line plugs in a virtual controller.
+    bool padPlugged_ = false;
 };
 
 }  // namespace qp::app

@@ -9,6 +9,7 @@
 #include "archery/bow_string_power.hpp"
 #include "archery/cam_movement.hpp"
 #include "flow/ui_manager.hpp"
+#include "input/play_controls.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -21,6 +22,7 @@
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "platform/ui_button.hpp"
 #include "platform/ui_system.hpp"
 #include "state/common_class.hpp"
 #include "state/prefs_manager.hpp"
@@ -172,12 +174,17 @@ bool ArrowController::drawingAllowed(const Input& input) const {
 void ArrowController::update() {
     const Input& input = engine().input();
     notePress(input);
+    const bool running = !UI_Manager::gamepause_status && !UI_Manager::ending_status;
+    engine().ui().setPlayHasKeys(running);
+    if (input.padLost() && running) pauseForLostPad();
     if (drawingAllowed(input)) {
         if (!stringPullSoundPlayed) {
             play(drawSound_, "BowDraw");
             stringPullSoundPlayed = true;
         }
         prepareArrow();
+    } else {
+        playWithKeys(input);
     }
     if (input.pointerReleased() && arrowPrepared) {
         if (UI_Manager::gamepause_status) {
@@ -191,6 +198,59 @@ void ArrowController::update() {
             faceAlongVelocity(arrow->transform(), body->velocity());
     if (bowstring_LineRenderer) drawBowString();
     pausedLastFrame_ = UI_Manager::gamepause_status;
+}
+
+void ArrowController::onDisable() {
+    engine().ui().setPlayHasKeys(false);
+    keysDrawing_ = false;
+}
+
+// A string let go while the round is paused goes back to rest, as with the pointer.
+void ArrowController::playWithKeys(const Input& input) {
+    const bool held = play_controls::drawHeld(input);
+    if (UI_Manager::gamepause_status) {
+        if (keysDrawing_ && !held) {
+            keysDrawing_ = false;
+            if (arrowPrepared) restAfterPausedRelease();
+        }
+        return;
+    }
+    turnAim(input);
+    const bool ready = bow && bow->childCount() > 1 && arrowSettled && !arrowShot;
+    if (held && ready) {
+        if (!keysDrawing_) keyDrawSeconds_ = 0;
+        keysDrawing_ = true;
+        keyDrawSeconds_ += engine().clock().deltaTime;
+        if (!stringPullSoundPlayed) {
+            play(drawSound_, "BowDraw");
+            stringPullSoundPlayed = true;
+        }
+        pull(keyAim_, std::min(1.0f, keyDrawSeconds_ / kFullDrawSeconds));
+        arrowPrepared = true;
+    } else if (keysDrawing_ && !held) {
+        keysDrawing_ = false;
+        if (arrowPrepared) release();
+    } else if (ready && input.lastDevice() != InputDevice::Pointer) {
+        bow->transform().setEulerAngles({0, 0, keyAim_});
+    }
+}
+
+void ArrowController::turnAim(const Input& input) {
+    if (const std::optional<float> stick = play_controls::stickAim(input)) {
+        keyAim_ = *stick;
+    } else {
+        keyAim_ += play_controls::aimTurn(input) * kTurnSpeed * engine().clock().deltaTime;
+    }
+    keyAim_ = std::clamp(keyAim_, kLowestAim, kHighestAim);
+}
+
+void ArrowController::pauseForLostPad() {
+    log::info("the controller was unplugged; the round pauses");
+    UiSystem& ui = engine().ui();
+    for (UiButton* pause : ui.pressableButtons("pausebtn")) {
+        ui.click(*pause);
+        return;
+    }
 }
 
 void ArrowController::release() {
@@ -234,16 +294,21 @@ void ArrowController::prepareArrow() {
         const Vec3 from = bow->transform().position();
         const float dx = from.x - posX;
         const float dy = from.y - posY;
-        bow->transform().setEulerAngles({0, 0, std::atan2(dy, dx) * kRadToDeg});
-        length = std::clamp(std::sqrt(dx * dx + dy * dy) / kFullDrawDistance, 0.0f, 1.0f);
-        stringPullout = {kStringRest.x - length, kStringRest.y, kDrawnStringDepth};
-        if (arrow) {
-            Vec3 local = arrow->transform().localPosition();
-            local.x = arrowStartX - length;
-            arrow->transform().setLocalPosition(local);
-        }
+        pull(std::atan2(dy, dx) * kRadToDeg,
+             std::clamp(std::sqrt(dx * dx + dy * dy) / kFullDrawDistance, 0.0f, 1.0f));
     }
     if (!UI_Manager::gamepause_status) arrowPrepared = true;
+}
+
+void ArrowController::pull(float angle, float draw) {
+    bow->transform().setEulerAngles({0, 0, angle});
+    length = draw;
+    stringPullout = {kStringRest.x - length, kStringRest.y, kDrawnStringDepth};
+    if (arrow) {
+        Vec3 local = arrow->transform().localPosition();
+        local.x = arrowStartX - length;
+        arrow->transform().setLocalPosition(local);
+    }
 }
 
 void ArrowController::shootArrow() {

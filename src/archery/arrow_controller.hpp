@@ -17,7 +17,9 @@ class LineRenderer;
 class camMovement;
 
 // The mode-based round's bow: equips the bow and arrow in use, nocks arrows, draws the string
-// while the pointer is held and shoots on release.
+// while the pointer is held and shoots on release. The keyboard and a controller play it too:
+// they turn the bow to aim and hold to draw, the pull growing to a full draw over a second.
+// A controller unplugged while the round runs pauses it.
 class ArrowController : public Cloneable<ArrowController, Behaviour>, public ArrowControllerFields {
   public:
     // Where on the screen, in pixels, a held pointer draws the string; the rest of the screen
@@ -37,6 +39,13 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     static constexpr float kFirstBowArrowX = 0.6f;
     // Position z and rotations x and y held: the flight stays in the plane.
     static constexpr int kFlightConstraints = 56;
+    // The aim of the keyboard and the controller, in degrees of the bow's turn: 0 along x, up
+    // positive.
+    static constexpr float kStartAim = 20;
+    static constexpr float kLowestAim = -60;
+    static constexpr float kHighestAim = 85;
+    static constexpr float kTurnSpeed = 60;  // degrees per second a key is held
+    static constexpr float kFullDrawSeconds = 1;
 
     // Scene data: the bows and arrow templates in store order, and the parent of shot arrows.
     Ref<GameObject> Bows_Bundles;
@@ -62,6 +71,7 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
 
     void start() override;
     void update() override;
+    void onDisable() override;
 
     // Shows the bow in use and asks the flow controller to ready its first arrow.
     void BowInitializer(bool bowstring_status);
@@ -81,12 +91,18 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     GameObject* itemInUse(std::string_view itemType, const Ref<GameObject>& bundle) const;
     // What the reload bar is filled with before the next arrow.
     float stringPower() const;
+    float keyAim() const { return keyAim_; }
 
   private:
     void notePress(const Input& input);
     bool drawingAllowed(const Input& input) const;
     void release();
     void restAfterPausedRelease();
+    void playWithKeys(const Input& input);
+    void turnAim(const Input& input);
+    // The bow turned to `angle` degrees and its string drawn `draw` of the way (0..1).
+    void pull(float angle, float draw);
+    void pauseForLostPad();
     void removeStaleArrows(GameObject& onBow);
     void play(Ref<AudioSource>& source, const char* objectName);
     Camera* mainCamera();
@@ -102,6 +118,9 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     // arrow.
     bool pressInWorld_ = false;
     bool pausedLastFrame_ = false;
+    float keyAim_ = kStartAim;
+    float keyDrawSeconds_ = 0;
+    bool keysDrawing_ = false;
 };
 
 }  // namespace qp

@@ -83,13 +83,10 @@ int bowAndArrow::storedHighScore() const {
     return engine().settings().getInt(kHighScoreKey);
 }
 
+// The back key is the UI's: it presses the round's menu button, and on the menu the button
+// back to the main scene.
 void bowAndArrow::update() {
-    const Input& input = engine().input();
-    if (gameState == GameStates::game) {
-        playingFrame();
-    } else if (gameState == GameStates::menu && input.backPressed()) {
-        engine().requestQuit();
-    }
+    if (gameState == GameStates::game) playingFrame();
     playingLastFrame_ = gameState == GameStates::game;
 }
 
@@ -97,7 +94,6 @@ void bowAndArrow::playingFrame() {
     const Input& input = engine().input();
     showArrows();
     notePress();
-    if (input.backPressed()) showMenu();
     if (input.pointerHeld() && pressInWorld_) {
         if (!stringPullSoundPlayed) {
             playClip(kDrawClip);

@@ -78,6 +78,7 @@ void Engine::tick(double realSeconds) {
 
     stepPhysics();
     ui_->processPointer();
+    ui_->processKeys();
     scene_->runStarts();
     scene_->runUpdates();
     routines_->resumeDue();

@@ -44,7 +44,7 @@ class FrameRenderer {
 // The platform core: owns the services and runs the frame in one fixed order:
 //   1. input (fed by the front end before tick)
 //   2. fixed physics steps of 0.02 s game time, each followed by its contact events
-//   3. pointer and UI events
+//   3. pointer and UI events, then keys and controllers on the UI
 //   4. start, then update
 //   5. routines and delayed calls that fell due
 //   6. tweens

@@ -28,8 +28,14 @@ bool Input::Button::release() {
     return true;
 }
 
+void Input::Button::endFrame() {
+    pressed = released = false;
+    if (!down) used = false;
+}
+
 void Input::pointerDown(Vec2 position) {
     pointerPosition_ = position;
+    lastDevice_ = InputDevice::Pointer;
     if (pointer_.press()) pointerEdges_.push_back({PointerEdge::Kind::Down, position});
 }
 
@@ -112,6 +118,7 @@ Touch Input::touch(int index) const {
 }
 
 void Input::backKeyDown() {
+    lastDevice_ = InputDevice::Keyboard;
     back_.press();
 }
 void Input::backKeyUp() {
@@ -119,9 +126,12 @@ void Input::backKeyUp() {
 }
 
 void Input::endFrame() {
-    pointer_.pressed = pointer_.released = false;
+    pointer_.endFrame();
     pointerEdges_.clear();
-    back_.pressed = back_.released = false;
+    back_.endFrame();
+    for (Button& key : keys_) key.endFrame();
+    for (Button& button : padButtons_) button.endFrame();
+    padLost_ = false;
     std::erase_if(touches_, [](const TouchSlot& s) { return hasEnded(s.touch.phase); });
     for (TouchSlot& slot : touches_) {
         slot.touch.phase = slot.deferredEnd.value_or(TouchPhase::Stationary);

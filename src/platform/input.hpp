@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/input_devices.hpp"
 #include "platform/math.hpp"
 
 namespace qp {
@@ -22,7 +24,14 @@ struct PointerEdge {
     Vec2 position;
 };
 
-// The state of the pointer, the touches and the back key for one frame.
+// A short shake of the game controller, asked for by the game and carried out by the front end.
+struct Rumble {
+    float strength = 0;  // 0..1
+    float seconds = 0;
+};
+
+// The state of the pointer, the touches, the keys, the game controllers and the back key for one
+// frame.
 //
 // Front ends (the window's event loop, a headless script) feed events in before
 // Engine::tick; the frame reads them; endFrame() then clears what lasts one frame only.
@@ -35,6 +44,13 @@ struct PointerEdge {
 //
 // "Held" also covers a press that began and ended within the frame, so that a quick tap is seen
 // by code that only asks whether the button is held, as well as by pressed() and released().
+//
+// The back key is Escape (or Android's back) and also the controller's B. A key or button that
+// one reader has acted on (the UI pressing a control with it) can be marked used: until it is
+// let go it reads as not held for everyone else, so one press never does two things.
+//
+// Every connected controller feeds the one pad seen here; when the last one is unplugged its
+// buttons are let go and its sticks centred, and padLost() tells the frame.
 class Input {
   public:
     void pointerDown(Vec2 position);
@@ -60,8 +76,43 @@ class Input {
     // A touch out of range is logged and read as a default touch.
     Touch touch(int index) const;
 
-    bool backHeld() const { return back_.held(); }
-    bool backPressed() const { return back_.pressed; }
+    bool backHeld() const { return back_.held() || pad(PadButton::B).held(); }
+    bool backPressed() const { return back_.fresh() || pad(PadButton::B).fresh(); }
+    void useBack();
+
+    void keyDown(Key key);
+    void keyUp(Key key);
+    bool keyHeld(Key key) const { return keys_[indexOf(key)].held(); }
+    bool keyPressed(Key key) const { return keys_[indexOf(key)].fresh(); }
+    bool keyReleased(Key key) const { return keys_[indexOf(key)].released; }
+    void useKey(Key key) { keys_[indexOf(key)].used = true; }
+
+    void padConnected();
+    void padDisconnected();
+    int padCount() const { return padCount_; }
+    // The last controller went away in this frame.
+    bool padLost() const { return padLost_; }
+    void padButtonDown(PadButton button);
+    void padButtonUp(PadButton button);
+    bool padHeld(PadButton button) const { return pad(button).held(); }
+    bool padPressed(PadButton button) const { return pad(button).fresh(); }
+    bool padReleased(PadButton button) const { return pad(button).released; }
+    void usePadButton(PadButton button) { padButtons_[indexOf(button)].used = true; }
+    // Held to the axis's range; a value that is not a number is logged and read as 0.
+    void padAxis(PadAxis axis, float value);
+    float padAxisValue(PadAxis axis) const { return padAxes_[indexOf(axis)]; }
+
+    // P on the keyboard or Start on a controller.
+    bool pausePressed() const;
+    InputDevice lastDevice() const { return lastDevice_; }
+
+    // The latest shake asked for replaces one not yet carried out.
+    void requestRumble(Rumble rumble) {
+        rumble_ = rumble;
+        ++rumblesRequested_;
+    }
+    std::optional<Rumble> takeRumble() { return std::exchange(rumble_, std::nullopt); }
+    int rumblesRequested() const { return rumblesRequested_; }
 
     // Whether the system's own pointer is drawn; the window applies it.
     bool pointerVisible() const { return pointerVisible_; }
@@ -75,9 +126,12 @@ class Input {
         bool down = false;
         bool pressed = false;
         bool released = false;
-        bool held() const { return down || pressed; }
+        bool used = false;
+        bool held() const { return (down || pressed) && !used; }
+        bool fresh() const { return pressed && !used; }
         bool press();
         bool release();
+        void endFrame();
     };
     struct TouchSlot {
         Touch touch;
@@ -95,7 +149,18 @@ class Input {
     std::vector<PointerEdge> pointerEdges_;
     std::vector<TouchSlot> touches_;
     std::optional<int> pointerFinger_;
+    const Button& pad(PadButton button) const { return padButtons_[indexOf(button)]; }
+    void letGoOfPad();
+
     Button back_;
+    PerEnum<Key, Button> keys_{};
+    PerEnum<PadButton, Button> padButtons_{};
+    PerEnum<PadAxis, float> padAxes_{};
+    int padCount_ = 0;
+    bool padLost_ = false;
+    InputDevice lastDevice_ = InputDevice::Pointer;
+    std::optional<Rumble> rumble_;
+    int rumblesRequested_ = 0;
     bool pointerVisible_ = true;
 };
 

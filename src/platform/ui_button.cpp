@@ -31,7 +31,9 @@ UiButton::UiButton(const UiButton& other)
     : Cloneable(other),
       interactable_(other.interactable_),
       handlers_(other.handlers_),
-      clickSound_(other.clickSound_) {}
+      clickSound_(other.clickSound_),
+      shortcuts_(other.shortcuts_),
+      focusFirst_(other.focusFirst_) {}
 
 void UiButton::addHandler(GameObject& target, std::string method, CallArg arg) {
     handlers_.push_back({Ref<GameObject>(target), std::move(method), std::move(arg)});

@@ -19,6 +19,10 @@ struct ButtonHandler {
     CallArg arg;
 };
 
+// Keys that press a control wherever the focus is: the back key (Escape, a controller's B) and
+// the pause key (P, a controller's Start).
+enum class Shortcut : unsigned { Back = 1, Pause = 2 };
+
 // A control that is pressed through its object's UiNode rectangle.
 //
 // A click is a press and a release over the same button (so a player can slide off a button to
@@ -45,6 +49,14 @@ class UiButton : public Cloneable<UiButton, Component> {
     const std::string& clickSound() const { return clickSound_; }
     void setClickSound(std::string sound) { clickSound_ = std::move(sound); }
 
+    // The topmost control on the screen that answers a shortcut is pressed by it.
+    bool answers(Shortcut key) const { return (shortcuts_ & static_cast<unsigned>(key)) != 0; }
+    void answer(Shortcut key) { shortcuts_ |= static_cast<unsigned>(key); }
+
+    // The control a screen's focus starts on, when it comes up with the keyboard in use.
+    bool focusFirst() const { return focusFirst_; }
+    void setFocusFirst(bool first) { focusFirst_ = first; }
+
     // True while the pointer that went down on this button is held over it: drawn pressed.
     bool pressedLook() const { return pressedLook_; }
 
@@ -53,6 +65,8 @@ class UiButton : public Cloneable<UiButton, Component> {
     bool interactable_ = true;
     std::vector<ButtonHandler> handlers_;
     std::string clickSound_;
+    unsigned shortcuts_ = 0;
+    bool focusFirst_ = false;
     bool pressedLook_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "platform/math.hpp"
 #include "platform/pointer_event.hpp"
 #include "platform/ref.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_node.hpp"
 
 namespace qp {
 
@@ -43,11 +46,34 @@ struct UiHit {
 // A press the UI does not take goes to the collider under the pointer, if a collider picker is
 // set: its object's behaviours get onPointerDown, onPointerDrag in every later frame while the
 // pointer is held (the same object, wherever the pointer is), and onPointerUp on release.
+//
+// Keys and a controller reach the controls too. The controls that can be pressed now (shown,
+// interactable and not covered) are in reading order, row by row from the top, left to right
+// in a row. Tab and Shift+Tab go round them; the arrow keys and the d-pad go to the next or the
+// previous (left, right) or to the nearest in the row above or below (up, down). Return presses
+// the focused control, and so do Space and a controller's A unless the round has those keys for
+// its bow. While the keyboard or a controller was used last, a screen that comes up has its
+// first control focused (a back button only when there is nothing else), and the focus is shown;
+// a press of the pointer hides it. The back and pause shortcuts press the topmost control that
+// answers them, wherever the focus is; the key is then used up, so nothing else acts on it.
 class UiSystem {
   public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
 
     void processPointer();
+    void processKeys();
+
+    // Set by the round while its bow plays with the arrow keys, Space and A.
+    void setPlayHasKeys(bool has) { playHasKeys_ = has; }
+    bool playHasKeys() const { return playHasKeys_; }
+    // The controls that can be pressed now, in the order the focus visits them.
+    std::vector<UiButton*> focusOrder() const;
+    // The focused control while the focus is shown; none otherwise.
+    UiButton* focused() const;
+    // Where the focus is drawn: a frame around the focused control.
+    std::optional<Rect> focusMarker() const;
+    static constexpr float kFocusMargin = 6;
+    void setFocus(UiButton* button) { focus_ = button; }
 
     EventSystem& eventSystem() { return eventSystem_; }
     const EventSystem& eventSystem() const { return eventSystem_; }
@@ -71,6 +97,11 @@ class UiSystem {
     Vec3 worldPoint(Vec2 point) const;
     void sendToPointerTarget(void (Behaviour::*handler)(const PointerEvent&),
                              const PointerEvent& event);
+    bool pressShortcut(Shortcut key);
+    void moveFocus(const std::vector<UiButton*>& order);
+    bool confirmPressed() const;
+    void useConfirm();
+    bool reachable(const UiButton& button) const;
 
     Engine& engine_;
     EventSystem eventSystem_;
@@ -79,6 +110,9 @@ class UiSystem {
     Ref<UiButton> pressedButton_;    // went down on, not yet released
     Ref<UiButton> lookPressed_;      // drawn pressed now
     Ref<GameObject> pointerTarget_;  // the collider's object that got the press
+    Ref<UiButton> focus_;
+    bool focusUntouched_ = false;  // where the screen started it, not moved since
+    bool playHasKeys_ = false;
 };
 
 }  // namespace qp

@@ -16,6 +16,7 @@ namespace qp {
 
 namespace {
 
+using scene::answers;
 using scene::Box;
 using scene::kFullScreen;
 using scene::kRoundButton;
@@ -86,6 +87,7 @@ void buildMenu(Scene& scene, bowAndArrow& classic) {
                                       {{220, -215}, kRoundButton});
     home.addComponent<SceneLink>().sceneName = kMainScene;
     onClick(home, home, "open");
+    answers(home, {Shortcut::Back});
     classic.menuCanvas = &canvas;
 
     GameObject& title = makeCanvas(scene, "menutitle", order::kTitle, true);
@@ -114,9 +116,9 @@ void buildInstructions(Scene& scene, bowAndArrow& classic) {
         makeLabel(panel, "line", line, {{0, y}, {580, 34}}, theme::kBodySize, theme::kInk);
         y -= 42;
     }
-    onClick(makeIconButton(panel, "hideinstructionsbtn", "button_round", "icon_ok",
-                           {{0, -145}, kPanelButton}),
-            classic.gameObject(), "hideInstructions");
+    GameObject& hide = makeIconButton(panel, "hideinstructionsbtn", "button_round", "icon_ok",
+                                      {{0, -145}, kPanelButton});
+    onClick(answers(hide, {Shortcut::Back}), classic.gameObject(), "hideInstructions");
     classic.instructionsCanvas = &canvas;
 }
 
@@ -138,9 +140,9 @@ void buildHighScore(Scene& scene, bowAndArrow& classic) {
                                   theme::kHeadingSize, kBadgeColor);
     classic.newHighText = textOf(badge);
     classic.newHighText->setEnabled(false);
-    onClick(makeIconButton(panel, "hidehighscorebtn", "button_round", "icon_ok",
-                           {{0, -145}, kPanelButton}),
-            classic.gameObject(), "hideHighScore");
+    GameObject& hide = makeIconButton(panel, "hidehighscorebtn", "button_round", "icon_ok",
+                                      {{0, -145}, kPanelButton});
+    onClick(answers(hide, {Shortcut::Back}), classic.gameObject(), "hideHighScore");
     scene::addShareButton(panel, {250, 165});
     classic.highscoreCanvas = &canvas;
 }
@@ -157,9 +159,9 @@ UiImage& makeBar(GameObject& canvas, const char* name, const char* icon, Vec2 at
 
 void buildGameDisplay(Scene& scene, bowAndArrow& classic) {
     GameObject& canvas = makeCanvas(scene, "gameCanvas", order::kGame, false);
-    onClick(makeIconButton(canvas, "menubtn", "button_round", "icon_home",
-                           {{-462, kHudY - 6}, {64, 64}}),
-            classic.gameObject(), "showMenu");
+    GameObject& menu = makeIconButton(canvas, "menubtn", "button_round", "icon_home",
+                                      {{-462, kHudY - 6}, {64, 64}});
+    onClick(answers(menu, {Shortcut::Back}), classic.gameObject(), "showMenu");
     makeImage(canvas, "arrows_icon", "icon_arrows", {{-380, kHudY}, {48, 48}});
     classic.arrowText = textOf(scene::makeCounter(
         canvas, "arrowText", ": 20", {{-318, kHudY}, {90, 40}}, theme::kButtonTextSize));
@@ -185,12 +187,12 @@ void buildGameOver(Scene& scene, bowAndArrow& classic) {
               theme::kInk);
     classic.endscoreText = textOf(
         makeLabel(panel, "endscoreText", "", {{0, 18}, {440, 80}}, theme::kBodySize, theme::kInk));
-    onClick(makePill(panel, "checkhighscorebtn", "OK", {{0, -86}, {200, 72}}), classic.gameObject(),
-            "checkHighScore");
+    GameObject& ok = makePill(panel, "checkhighscorebtn", "OK", {{0, -86}, {200, 72}});
+    onClick(answers(ok, {Shortcut::Back}), classic.gameObject(), "checkHighScore");
     classic.gameOverCanvas = &canvas;
 }
 
-// Nothing in the classic round opens it: the back key on the menu leaves the game at once.
+// Nothing in the classic round opens it: the back key on the menu goes back to the main scene.
 void buildExitDialog(Scene& scene, bowAndArrow& classic) {
     GameObject& canvas = makeCanvas(scene, "CanvasExitDialog", order::kExitDialog, false);
     scene::makeVeil(canvas, "veil", kVeilBox, kVeil);

@@ -1,3 +1,4 @@
+#include <string_view>
 #include <vector>
 
 #include "flow/exit_dialog.hpp"
@@ -54,6 +55,7 @@ GameObject& buildPanel(GameObject& canvas, GameObject& controller) {
         GameObject& button = makeIconButton(panel, b.name, "button_round", b.icon,
                                             {{x, kButtonRowY}, kDialogButton});
         onClick(button, controller, b.method);
+        if (std::string_view(b.name) == "exitnobtn") focusFirst(answers(button, {Shortcut::Back}));
         makeLabel(panel, "caption", b.caption, {{x, kCaptionY}, {130, 32}}, theme::kBodySize,
                   theme::kInk);
         x += kButtonSpacing;

@@ -91,6 +91,7 @@ void buildRoundButtons(GameObject& canvas, UI_Manager& flow) {
     GameObject& pause = makeIconButton(canvas, "pausebtn", "button_round", "icon_pause",
                                        {{465, 258}, kRoundButton});
     onClick(pause, flow.gameObject(), "tap_uibtns", 3);
+    answers(pause, {Shortcut::Back, Shortcut::Pause});
     GameObject& store = makeIconButton(canvas, "storebtn", "button_round", "icon_store",
                                        {{465, -250}, kRoundButton});
     onClick(store, flow.gameObject(), "tap_openShop");

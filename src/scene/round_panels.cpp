@@ -2,6 +2,7 @@
 
 #include "flow/ui_manager.hpp"
 #include "platform/game_object.hpp"
+#include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "scene/main_scene.hpp"
 #include "scene/screen_parts.hpp"
@@ -35,6 +36,19 @@ GameObject& makePanel(GameObject& parent, const char* name, const char* heading)
     return panel;
 }
 
+// A result panel's home button is its way out, as the back key's; the focus starts on the
+// panel's last button, the one that plays on.
+void makeResultPanelKeys(GameObject& panel) {
+    GameObject* last = nullptr;
+    for (int i = 0; i < panel.childCount(); ++i) {
+        GameObject& child = *panel.child(i);
+        if (!child.getComponent<UiButton>() || child.name() == "sharebtn") continue;
+        if (child.name() == "homebtn") answers(child, {Shortcut::Back});
+        last = &child;
+    }
+    if (last) focusFirst(*last);
+}
+
 void addButtons(GameObject& panel, GameObject& flowObject,
                 std::initializer_list<PanelButton> buttons) {
     const float spacing = 120;
@@ -63,6 +77,8 @@ void buildPausePanel(GameObject& canvas, UI_Manager& flow) {
                 {"retryscenebtn", "icon_retry", "GameEnding", {}},
                 {"pauseleavebtn", "icon_clock", "tap_PasuePanel_UI", 2},
                 {"pauseresumebtn", "icon_play", "tap_PasuePanel_UI", 3}});
+    GameObject& resume = *panel.child(panel.childCount() - 1);
+    focusFirst(answers(resume, {Shortcut::Back, Shortcut::Pause}));
     dim.setActive(false);
     flow.GamePlay_PausePanel = &dim;
 }
@@ -102,7 +118,10 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
                {{"homebtn", "icon_home", "GameEnding", {}},
                 {"retryscenebtn", "icon_retry", "GameEnding", {}}});
 
-    for (GameObject* panel : {&won, &lost, &beaten, &missed}) addShareButton(*panel, {250, 160});
+    for (GameObject* panel : {&won, &lost, &beaten, &missed}) {
+        addShareButton(*panel, {250, 160});
+        makeResultPanelKeys(*panel);
+    }
     for (GameObject* child : {&won, &stars, &lost, &beaten, &missed}) child->setActive(false);
     dim.setActive(false);
     flow.Challenge_EndPanel = &dim;

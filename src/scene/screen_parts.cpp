@@ -25,7 +25,7 @@ GameObject& makeBackButton(GameObject& screen, GameObject& flowObject) {
     GameObject& back =
         makeIconButton(screen, "backbtn", "button_round", "icon_back", {{-440, 230}, kRoundButton});
     onClick(back, flowObject, "BackScene", Ref<GameObject>(screen));
-    return back;
+    return answers(back, {Shortcut::Back});
 }
 
 }  // namespace qp::scene

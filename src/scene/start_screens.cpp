@@ -41,6 +41,7 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
     GameObject& play = makeButton(canvas, "play", "button_pill", {{0, -20}, {300, 100}});
     makeCaption(play, "Play", {0, 4}, {260, 80}, 48);
     onClick(play, flow.gameObject(), "tap_MainMenu_UI");
+    focusFirst(play);
     GameObject& classic = makeButton(canvas, "classicbtn", "button_pill", {{0, -108}, {240, 66}});
     makeCaption(classic, "Classic", {0, 3}, {210, 48}, theme::kButtonTextSize);
     classic.addComponent<SceneLink>().sceneName = kClassicScene;

@@ -225,6 +225,7 @@ void buildUnlockPopUp(GameObject& canvas, GameObject& shopObject, ArcheryShop& s
     GameObject& ok =
         makeIconButton(popUp, "unlockokbtn", "button_round", "icon_ok", {{0, -140}, kRoundButton});
     onClick(ok, shopObject, "NewItem_UnclockFun");
+    answers(ok, {Shortcut::Back});
     shop.NewItem_Unlock = &popUp;
 }
 
@@ -239,6 +240,7 @@ void buildInsufficientCoinsDialog(GameObject& canvas, GameObject& shopObject, Ar
     GameObject& ok = makeIconButton(panel, "insufficientokbtn", "button_round", "icon_ok",
                                     {{0, -85}, kRoundButton});
     onClick(ok, shopObject, "InsufficientCoins_DialogBox_Ok");
+    answers(ok, {Shortcut::Back});
     shop.InsufficientCoins_DialogBox = &dialog;
 }
 
@@ -251,6 +253,7 @@ void buildHeader(GameObject& canvas, const StoreExit& exit, ArcheryShop& shop) {
     GameObject& close = makeIconButton(canvas, "closestorebtn", "button_round", "icon_close",
                                        {{455, 250}, {76, 76}});
     onClick(close, *exit.target, exit.method);
+    answers(close, {Shortcut::Back});
 }
 
 }  // namespace

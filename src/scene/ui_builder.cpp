@@ -78,4 +78,14 @@ void onClick(GameObject& button, GameObject& target, std::string method, CallArg
     button.getComponent<UiButton>()->addHandler(target, std::move(method), std::move(arg));
 }
 
+GameObject& answers(GameObject& button, std::initializer_list<Shortcut> keys) {
+    for (Shortcut key : keys) button.getComponent<UiButton>()->answer(key);
+    return button;
+}
+
+GameObject& focusFirst(GameObject& button) {
+    button.getComponent<UiButton>()->setFocusFirst(true);
+    return button;
+}
+
 }  // namespace qp::scene

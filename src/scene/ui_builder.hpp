@@ -1,9 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/call_table.hpp"
 #include "platform/math.hpp"
+#include "platform/ui_button.hpp"
 
 namespace qp {
 
@@ -36,6 +38,10 @@ GameObject& makeButton(GameObject& parent, std::string name, std::string sprite,
 GameObject& makeIconButton(GameObject& parent, std::string name, std::string base, std::string icon,
                            Box box);
 void onClick(GameObject& button, GameObject& target, std::string method, CallArg arg = {});
+// The control pressed by these keys (Escape, P) while it is the topmost that answers them.
+GameObject& answers(GameObject& button, std::initializer_list<Shortcut> keys);
+// The control a screen's focus starts on.
+GameObject& focusFirst(GameObject& button);
 
 }  // namespace scene
 }  // namespace qp

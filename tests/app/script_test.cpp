@@ -41,6 +41,40 @@ TEST(ScriptTest, ReadsEveryActionAndCountsTheLeadingStoreLines) {
     EXPECT_TRUE(s.actions[12].focused);
 }
 
+TEST(ScriptTest, ReadsKeysAndControllerPartsBySdlNamesInAnyCase) {
+    const auto parsed = parseScript(
+        "key ESCAPE\nkey back\nkey-down Space\nkey-up space\nkey Return\nkey-down left shift\n"
+        "key f\npad A\npad dpup\npad-axis leftx -0.5\npad-axis RightTrigger 1\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+    const std::vector<ScriptAction>& a = std::get<Script>(parsed).actions;
+    ASSERT_EQ(a.size(), 11u);
+    EXPECT_TRUE(a[0].backKey);
+    EXPECT_TRUE(a[1].backKey);
+    EXPECT_EQ(a[2].kind, ScriptAction::Kind::KeyDown);
+    EXPECT_EQ(a[2].key, Key::Space);
+    EXPECT_EQ(a[3].kind, ScriptAction::Kind::KeyUp);
+    EXPECT_EQ(a[4].key, Key::Return);
+    EXPECT_EQ(a[5].key, Key::Shift);
+    EXPECT_EQ(a[6].key, Key::Other) << "a key the game does not use is still a key";
+    EXPECT_EQ(a[7].button, PadButton::A);
+    EXPECT_EQ(a[8].button, PadButton::DpadUp);
+    EXPECT_EQ(a[9].axis, PadAxis::LeftX);
+    EXPECT_FLOAT_EQ(a[9].y, -0.5f);
+    EXPECT_EQ(a[10].axis, PadAxis::RightTrigger);
+}
+
+TEST(ScriptTest, ABadKeyOrAxisIsNamedInTheMessage) {
+    for (const char* line : {"key nosuchkey\n", "pad-axis sideways 1\n"}) {
+        const auto parsed = parseScript(line);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << line;
+        const std::string name = std::string(line).substr(std::string(line).find(' ') + 1);
+        EXPECT_NE(
+            std::get<ScriptError>(parsed).message.find(name.substr(0, name.find_first_of(" \n"))),
+            std::string::npos)
+            << std::get<ScriptError>(parsed).message;
+    }
+}
+
 struct BadLine {
     const char* script;
     int line;
@@ -65,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"focus\n", 1}, BadLine{"focus away\n", 1}, BadLine{"store-int coins lots\n", 1},
         BadLine{"store-int coins 99999999999\n", 1}, BadLine{"store-float speed\n", 1},
         BadLine{"wait nan\n", 1}, BadLine{"store-float coins 1e308\n", 1},
-        BadLine{"store-float coins -3.5e38\n", 1}, BadLine{"store-float coins inf\n", 1}));
+        BadLine{"store-float coins -3.5e38\n", 1}, BadLine{"store-float coins inf\n", 1},
+        BadLine{"key\n", 1}, BadLine{"key-down nosuchkey\n", 1}, BadLine{"pad\n", 1},
+        BadLine{"pad trigger\n", 1}, BadLine{"pad-axis leftx\n", 1},
+        BadLine{"pad-axis leftx 1.5\n", 1}, BadLine{"pad-axis leftx nan\n", 1},
+        BadLine{"pad-axis +leftx 1\n", 1}, BadLine{"pad-axis up 1\n", 1}));
 
 // What a store line will write, read once: the run writes exactly this and cannot fail on it.
 TEST(ScriptTest, StoreNumbersAtTheEdgesOfTheirKindsAreReadAsTheyWillBeSaved) {

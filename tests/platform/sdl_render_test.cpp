@@ -26,6 +26,7 @@
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_node.hpp"
+#include "platform/ui_system.hpp"
 #include "platform/ui_text.hpp"
 
 namespace qp {
@@ -623,6 +624,32 @@ TEST_F(SdlRenderTest, ImagesKeepTheirArtsProportionsWhenAskedTo) {
     bar.setPreserveAspect(false);
     draw();
     EXPECT_TRUE(near(shown(512, 340), kWhite)) << shown(512, 340);
+}
+
+// The marker is a frame just outside the control: its edge shows gold, the control inside
+// stays as it is, and a press of the pointer takes the frame away.
+TEST_F(SdlRenderTest, TheKeyboardsFocusIsFramedAroundTheFocusedControl) {
+    GameObject& ui = canvas();
+    UiImage& art = image(ui, "white", {512, 300}, {100, 100});
+    art.setColor({0, 0, 1, 1});
+    art.gameObject().addComponent<UiButton>();
+    engine_.input().keyDown(Key::Tab);
+    engine_.tick(1.0 / 60);
+    draw();
+    const float edge = 50 + UiSystem::kFocusMargin - 2;
+    for (Vec2 at : {Vec2{512 - edge, 300}, Vec2{512 + edge, 300}, Vec2{512, 300 + edge},
+                    Vec2{512, 300 - edge}}) {
+        const Rgba frame = shown(at.x, at.y);
+        EXPECT_GT(frame.r, 200) << at.x << "," << at.y << ": " << frame;
+        EXPECT_LT(frame.b, 120) << at.x << "," << at.y << ": " << frame;
+    }
+    EXPECT_TRUE(near(shown(512, 300), kBlue)) << "the control itself";
+    EXPECT_TRUE(near(shown(512 - edge - 10, 300), background())) << "nothing beyond the frame";
+
+    engine_.input().pointerDown({10, 10});
+    engine_.tick(1.0 / 60);
+    draw();
+    EXPECT_TRUE(near(shown(512 - edge, 300), background()));
 }
 
 TEST_F(SdlRenderTest, ButtonsLookPressedWhileHeldAndFadedWhenDisabled) {

@@ -124,6 +124,58 @@ TEST_F(SdlWindowTest, EscapeAndTheBackKeyAreTheBackKey) {
     EXPECT_FALSE(input().backPressed());
 }
 
+TEST_F(SdlWindowTest, TheKeysTheGamePlaysWithReachItAndOthersAreOther) {
+    const std::pair<SDL_Keycode, Key> keys[] = {
+        {SDLK_LEFT, Key::Left},       {SDLK_d, Key::D},
+        {SDLK_SPACE, Key::Space},     {SDLK_RETURN, Key::Return},
+        {SDLK_KP_ENTER, Key::Return}, {SDLK_TAB, Key::Tab},
+        {SDLK_RSHIFT, Key::Shift},    {SDLK_p, Key::P},
+        {SDLK_F1, Key::Other}};
+    for (const auto& [code, expected] : keys) {
+        deliver({key(SDL_KEYDOWN, code)});
+        EXPECT_TRUE(input().keyPressed(expected)) << SDL_GetKeyName(code);
+        input().endFrame();
+        deliver({key(SDL_KEYUP, code)});
+        EXPECT_TRUE(input().keyReleased(expected)) << SDL_GetKeyName(code);
+        input().endFrame();
+    }
+}
+
+// A virtual controller, as SDL offers for tests: plugged in, pressed, pushed and unplugged
+// through SDL's own events. The test's window has no focus, which SDL would otherwise take as a
+// reason to hold the controller's events back.
+TEST_F(SdlWindowTest, AControllerPluggedInPlaysAndUnpluggingItIsSeen) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    window_->pumpEvents(engine_);
+    ASSERT_EQ(input().padCount(), 1);
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickUpdate();
+    window_->pumpEvents(engine_);
+    EXPECT_TRUE(input().padPressed(PadButton::A));
+    EXPECT_FLOAT_EQ(input().padAxisValue(PadAxis::LeftX), 1);
+    EXPECT_EQ(input().lastDevice(), InputDevice::Pad);
+    input().endFrame();
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    window_->pumpEvents(engine_);
+    EXPECT_EQ(input().padCount(), 0);
+    EXPECT_TRUE(input().padLost());
+    EXPECT_FALSE(input().padHeld(PadButton::A));
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 // Under a real display the window's own focus events may come in between, so what the game
 // heard is checked in order rather than only where it ended.
 TEST_F(SdlWindowTest, FocusAndClosingReachTheGame) {

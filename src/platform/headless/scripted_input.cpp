@@ -42,6 +42,44 @@ void ScriptedInput::backKey(std::uint64_t frame) {
     add(frame + 1, {Kind::BackUp, 0, {}});
 }
 
+void ScriptedInput::backKeyDown(std::uint64_t frame) {
+    add(frame, {Kind::BackDown, 0, {}});
+}
+void ScriptedInput::backKeyUp(std::uint64_t frame) {
+    add(frame, {Kind::BackUp, 0, {}});
+}
+
+void ScriptedInput::key(std::uint64_t frame, Key key) {
+    keyDown(frame, key);
+    keyUp(frame + 1, key);
+}
+void ScriptedInput::keyDown(std::uint64_t frame, Key key) {
+    add(frame, {.kind = Kind::KeyDown, .key = key});
+}
+void ScriptedInput::keyUp(std::uint64_t frame, Key key) {
+    add(frame, {.kind = Kind::KeyUp, .key = key});
+}
+
+void ScriptedInput::padPlugged(std::uint64_t frame) {
+    add(frame, {.kind = Kind::PadPlugged});
+}
+void ScriptedInput::padUnplugged(std::uint64_t frame) {
+    add(frame, {.kind = Kind::PadUnplugged});
+}
+void ScriptedInput::padButton(std::uint64_t frame, PadButton button) {
+    padButtonDown(frame, button);
+    padButtonUp(frame + 1, button);
+}
+void ScriptedInput::padButtonDown(std::uint64_t frame, PadButton button) {
+    add(frame, {.kind = Kind::PadDown, .button = button});
+}
+void ScriptedInput::padButtonUp(std::uint64_t frame, PadButton button) {
+    add(frame, {.kind = Kind::PadUp, .button = button});
+}
+void ScriptedInput::padAxis(std::uint64_t frame, PadAxis axis, float value) {
+    add(frame, {.kind = Kind::PadAxisMoved, .axis = axis, .value = value});
+}
+
 void ScriptedInput::add(std::uint64_t frame, Event event) {
     const std::uint64_t next = nextFrame();
     if (frame < next) {
@@ -81,6 +119,27 @@ void ScriptedInput::feed(const Event& e) {
             break;
         case Kind::BackUp:
             input.backKeyUp();
+            break;
+        case Kind::KeyDown:
+            input.keyDown(e.key);
+            break;
+        case Kind::KeyUp:
+            input.keyUp(e.key);
+            break;
+        case Kind::PadPlugged:
+            input.padConnected();
+            break;
+        case Kind::PadUnplugged:
+            input.padDisconnected();
+            break;
+        case Kind::PadDown:
+            input.padButtonDown(e.button);
+            break;
+        case Kind::PadUp:
+            input.padButtonUp(e.button);
+            break;
+        case Kind::PadAxisMoved:
+            input.padAxis(e.axis, e.value);
             break;
     }
 }

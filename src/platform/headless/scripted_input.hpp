@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/headless/headless_driver.hpp"
+#include "platform/input_devices.hpp"
 #include "platform/math.hpp"
 
 namespace qp {
@@ -31,6 +32,21 @@ class ScriptedInput {
 
     // Goes down in that frame and up in the next: one press of the key.
     void backKey(std::uint64_t frame);
+    void backKeyDown(std::uint64_t frame);
+    void backKeyUp(std::uint64_t frame);
+    // Down in that frame and up in the next, as backKey.
+    void key(std::uint64_t frame, Key key);
+    void keyDown(std::uint64_t frame, Key key);
+    void keyUp(std::uint64_t frame, Key key);
+
+    // A controller plugged in or out: the virtual pad of a scripted run.
+    void padPlugged(std::uint64_t frame);
+    void padUnplugged(std::uint64_t frame);
+    // Down in that frame and up in the next.
+    void padButton(std::uint64_t frame, PadButton button);
+    void padButtonDown(std::uint64_t frame, PadButton button);
+    void padButtonUp(std::uint64_t frame, PadButton button);
+    void padAxis(std::uint64_t frame, PadAxis axis, float value);
 
     // Runs frames, feeding each one its events first.
     void stepFrames(int frames);
@@ -49,11 +65,22 @@ class ScriptedInput {
             TouchUp,
             TouchCancel,
             BackDown,
-            BackUp
+            BackUp,
+            KeyDown,
+            KeyUp,
+            PadPlugged,
+            PadUnplugged,
+            PadDown,
+            PadUp,
+            PadAxisMoved
         };
         Kind kind;
         int fingerId = 0;
         Vec2 position;
+        Key key = Key::Other;
+        PadButton button = PadButton::Other;
+        PadAxis axis = PadAxis::LeftX;
+        float value = 0;
     };
     using Kind = Event::Kind;
 

@@ -99,6 +99,8 @@ void FramePainter::paint(Engine& engine, DrawnParts* record) {
     if (prefetching_) prefetchWhenDue(engine, context);
     if (const Camera* camera = mainCamera(engine)) drawWorld(context, engine.scene(), *camera);
     drawCanvases(context, engine.ui().shownCanvases());
+    if (const std::optional<Rect> marker = engine.ui().focusMarker())
+        drawFocusMarker(context, *marker);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     ++frames_;

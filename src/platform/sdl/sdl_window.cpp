@@ -189,6 +189,7 @@ void SdlWindow::pumpWindowEvents(Engine& engine) {
 void SdlWindow::render(Engine& engine) {
     parts_->painter->paint(engine);
     SDL_RenderPresent(parts_->renderer.get());
+    parts_->events->afterFrame(engine);
     const bool cursor = engine.input().pointerVisible();
     if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != cursor)
         SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);

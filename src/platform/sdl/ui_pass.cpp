@@ -20,6 +20,10 @@ namespace qp {
 
 namespace {
 
+// Gold, thick enough to see at a glance over any screen's art.
+constexpr Color kFocusColor{1, 0.83f, 0.25f, 1};
+constexpr float kFocusThickness = 5;
+
 // The tints a button's art takes: darker while held, faded while it takes no presses.
 constexpr Color kPressedLook{0.78f, 0.78f, 0.78f, 1};
 constexpr Color kDisabledLook{0.8f, 0.8f, 0.8f, 0.5f};
@@ -239,6 +243,18 @@ void prefetchCanvasArt(DrawContext& context, const Scene& scene) {
     UiPainter painter(context);
     for (const GameObject* root : scene.roots())
         if (root->getComponent<Canvas>() && !root->destroyed()) painter.prefetch(*root);
+}
+
+void drawFocusMarker(DrawContext& context, const Rect& marker) {
+    const Letterbox& box = context.box;
+    const Vec2 topLeft = box.toOutput({marker.min.x, marker.max.y});
+    const Vec2 size = marker.size() * box.scale;
+    const float t = kFocusThickness * box.scale;
+    const SDL_FRect sides[] = {{topLeft.x, topLeft.y, size.x, t},
+                               {topLeft.x, topLeft.y + size.y - t, size.x, t},
+                               {topLeft.x, topLeft.y, t, size.y},
+                               {topLeft.x + size.x - t, topLeft.y, t, size.y}};
+    for (const SDL_FRect& side : sides) context.painter.fill(side, kFocusColor);
 }
 
 }  // namespace qp

@@ -7,6 +7,7 @@ namespace qp {
 class Canvas;
 class Scene;
 struct DrawContext;
+struct Rect;
 
 // Draws the canvases in the order given (bottom first): each one's images and labels in tree
 // order, parents under their children, buttons in their pressed or disabled look. Canvases
@@ -15,5 +16,7 @@ void drawCanvases(DrawContext& context, const std::vector<Canvas*>& canvases);
 // Prefetches the art of every image on every canvas of the scene, shown or not, active or not,
 // at the size it would be drawn at now.
 void prefetchCanvasArt(DrawContext& context, const Scene& scene);
+// The frame around the control the keyboard or a controller has focused, in canvas pixels.
+void drawFocusMarker(DrawContext& context, const Rect& marker);
 
 }  // namespace qp

@@ -7,14 +7,11 @@
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/sdl_input_codes.hpp"
 
 namespace qp {
 
 namespace {
-
-bool isBackKey(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
-}
 
 bool isFullscreenKey(const SDL_Keysym& key) {
     const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
@@ -25,6 +22,7 @@ bool isFullscreenKey(const SDL_Keysym& key) {
 
 void WindowEvents::handle(const SDL_Event& event, Engine& engine) {
     Input& input = engine.input();
+    if (pads_.handle(event, input)) return;
     switch (event.type) {
         case SDL_QUIT:
             engine.requestQuit();
@@ -66,17 +64,29 @@ void WindowEvents::handle(const SDL_Event& event, Engine& engine) {
     }
 }
 
+void WindowEvents::afterFrame(Engine& engine) {
+    pads_.rumble(engine.input());
+}
+
 void WindowEvents::key(const SDL_KeyboardEvent& key, Engine& engine) {
     if (key.repeat) return;
     const bool down = key.type == SDL_KEYDOWN;
-    if (isBackKey(key.keysym.sym)) {
+    Input& input = engine.input();
+    if (isFullscreenKey(key.keysym)) {
+        if (down) placement_.setFullscreen(!placement_.fullscreen());
+        return;
+    }
+    const GameKey game = gameKey(key.keysym.sym);
+    if (game.back) {
         if (down) {
-            engine.input().backKeyDown();
+            input.backKeyDown();
         } else {
-            engine.input().backKeyUp();
+            input.backKeyUp();
         }
-    } else if (isFullscreenKey(key.keysym) && down) {
-        placement_.setFullscreen(!placement_.fullscreen());
+    } else if (down) {
+        input.keyDown(game.key);
+    } else {
+        input.keyUp(game.key);
     }
 }
 

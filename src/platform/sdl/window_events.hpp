@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/math.hpp"
+#include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/window_placement.hpp"
 
 namespace qp {
@@ -13,16 +14,19 @@ namespace qp {
 class Engine;
 
 // Hands a window's events to the engine: the mouse's left button and fingers to Input (in
-// logical pixels, through the letterbox), Escape and the Android back key as the back key,
-// focus changes to the Device (minimising is a loss of focus), closing the window as a request
-// to quit. F11 and Alt+Enter toggle fullscreen, and the window's own moves and resizes go to its
-// placement. While the window is minimised the listener volume is 0, and comes back as it was.
+// logical pixels, through the letterbox), Escape and the Android back key as the back key, the
+// keys the game plays with and the game controllers to Input, focus changes to the Device
+// (minimising is a loss of focus), closing the window as a request to quit. F11 and Alt+Enter
+// toggle fullscreen, and the window's own moves and resizes go to its placement. While the window
+// is minimised the listener volume is 0, and comes back as it was.
 class WindowEvents {
   public:
     WindowEvents(SDL_Window* window, WindowPlacement& placement)
         : window_(window), placement_(placement) {}
 
     void handle(const SDL_Event& event, Engine& engine);
+    // Carries out what the frame asked of the controllers.
+    void afterFrame(Engine& engine);
 
   private:
     void key(const SDL_KeyboardEvent& key, Engine& engine);
@@ -36,6 +40,7 @@ class WindowEvents {
 
     SDL_Window* window_;
     WindowPlacement& placement_;
+    Gamepads pads_;
     // The listener volume from before the window was minimised, while it is.
     std::optional<float> silencedVolume_;
     // Fingers are numbered from 0 in the order they touch, a number freed when its finger

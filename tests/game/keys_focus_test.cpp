@@ -1,0 +1,217 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_system.hpp"
+#include "state/shared_state.hpp"
+#include "support/session_fixture.hpp"
+
+namespace qp {
+namespace {
+
+constexpr const char* kMainMenu = "wait 1.5\n";
+constexpr const char* kModes = "wait 1.5\npress play\n";
+constexpr const char* kLevels = "wait 1.5\npress play\npress Candy_GameMode\n";
+constexpr const char* kChallenges = "wait 1.5\npress play\npress Time_GameMode\n";
+constexpr const char* kRound =
+    "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 1.5\n";
+constexpr const char* kPaused =
+    "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 1.5\npress pausebtn\n";
+constexpr const char* kStore =
+    "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 1.5\npress storebtn\n";
+constexpr const char* kExitDialog = "wait 1.5\nkey back\nwait 0.5\n";
+constexpr const char* kChallengeOver =
+    "wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 32\n";
+constexpr const char* kClassicMenu = "wait 1.5\npress classicbtn\nwait 1.5\n";
+constexpr const char* kClassicRound =
+    "wait 1.5\npress classicbtn\nwait 1.5\npress startbtn\nwait 1\n";
+constexpr const char* kClassicHelp =
+    "wait 1.5\npress classicbtn\nwait 1.5\npress instructionsbtn\nwait 0.2\n";
+
+class KeysTest : public test::SessionTest {
+  protected:
+    std::string focusedName() {
+        UiButton* focused = engine().ui().focused();
+        return focused ? focused->gameObject().name() : "";
+    }
+    std::vector<std::string> shownCanvases() {
+        std::vector<std::string> names;
+        for (Canvas* c : engine().ui().shownCanvases()) names.push_back(c->gameObject().name());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+struct FocusCase {
+    const char* screen;
+    const char* setup;
+    // Every control the focus visits, in its order, and the one it starts on.
+    std::vector<std::string> order;
+    std::string first;
+};
+
+class FocusOrderTest : public KeysTest, public ::testing::WithParamInterface<FocusCase> {};
+
+// Tab from where the focus comes up goes round every control once, in reading order.
+TEST_P(FocusOrderTest, TabGoesRoundTheScreensControlsInReadingOrder) {
+    const FocusCase& c = GetParam();
+    play(std::string(c.setup) + "key tab\n");
+    ASSERT_EQ(focusedName(), c.first) << c.screen << ": the first key only shows the focus";
+    const auto start = std::find(c.order.begin(), c.order.end(), c.first);
+    ASSERT_NE(start, c.order.end());
+    std::vector<std::string> expected(start, c.order.end());
+    expected.insert(expected.end(), c.order.begin(), start);
+    expected.push_back(c.first);
+    std::vector<std::string> visited{focusedName()};
+    for (std::size_t i = 0; i < c.order.size(); ++i) {
+        then("key tab\n");
+        visited.push_back(focusedName());
+    }
+    EXPECT_EQ(visited, expected) << c.screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FocusOrderTest,
+    ::testing::Values(
+        FocusCase{"main menu",
+                  kMainMenu,
+                  {"play", "classicbtn", "bgsound", "ratebtn", "morebtn"},
+                  "play"},
+        FocusCase{"modes",
+                  kModes,
+                  {"backbtn", "Candy_GameMode", "Time_GameMode", "ComingSoon"},
+                  "Candy_GameMode"},
+        FocusCase{"levels", kLevels, {"backbtn", "Level1", "LevelSelection_right_btn"}, "Level1"},
+        FocusCase{"challenges",
+                  kChallenges,
+                  {"backbtn", "ForTime30", "ForTime60", "ForTime90"},
+                  "ForTime30"},
+        FocusCase{"pause panel",
+                  kPaused,
+                  {"homebtn", "retryscenebtn", "pauseleavebtn", "pauseresumebtn"},
+                  "pauseresumebtn"},
+        FocusCase{"exit dialog",
+                  "wait 1.5\nkey back\nwait 0.5\npointer-down 5 5\npointer-up\n",
+                  {"exityesbtn", "exitnobtn", "exitratebtn"},
+                  "exitnobtn"},
+        FocusCase{"challenge result",
+                  kChallengeOver,
+                  {"sharebtn", "homebtn", "retryscenebtn"},
+                  "retryscenebtn"},
+        FocusCase{"classic menu",
+                  kClassicMenu,
+                  {"startbtn", "instructionsbtn", "highscorebtn", "storebtn", "mainmenubtn"},
+                  "startbtn"}));
+
+// The close button comes first in reading order, but the focus starts on what the store offers.
+TEST_F(KeysTest, TheStoresFocusStartsPastItsCloseButton) {
+    play(std::string(kStore) + "key tab\n");
+    const std::vector<UiButton*> order = engine().ui().focusOrder();
+    ASSERT_GT(order.size(), 3u);
+    EXPECT_EQ(focusedName(), order.at(1)->gameObject().name());
+    EXPECT_EQ(order.front()->gameObject().name(), "closestorebtn");
+}
+
+// Along a row and then on in reading order at its ends; up and down to the nearest control in
+// the next row.
+TEST_F(KeysTest, ArrowsGoAlongARowAndUpAndDownToTheNearestInTheNextRow) {
+    play(std::string(kMainMenu) + "key down\n");
+    EXPECT_EQ(focusedName(), "play");
+    const std::vector<std::pair<const char*, const char*>> moves = {
+        {"key down", "classicbtn"}, {"key down", "ratebtn"},  {"key left", "bgsound"},
+        {"key left", "classicbtn"}, {"key right", "bgsound"}, {"key right", "ratebtn"},
+        {"key up", "classicbtn"},   {"key up", "play"},       {"key up", "play"}};
+    for (const auto& [key, expected] : moves) {
+        then(std::string(key) + "\n");
+        EXPECT_EQ(focusedName(), expected) << "after " << key;
+    }
+}
+
+TEST_F(KeysTest, ShiftTabGoesBackAndThePointerHidesTheFocus) {
+    play(std::string(kMainMenu) + "key tab\nkey-down left shift\nkey tab\nkey-up left shift\n");
+    EXPECT_EQ(focusedName(), "morebtn");
+    ASSERT_TRUE(engine().ui().focusMarker());
+    then("pointer-down 10 10\npointer-up\n");
+    EXPECT_EQ(focusedName(), "");
+    EXPECT_FALSE(engine().ui().focusMarker());
+}
+
+TEST_F(KeysTest, TheFocusMarkerFramesTheFocusedControl) {
+    play(std::string(kMainMenu) + "key tab\n");
+    const auto marker = engine().ui().focusMarker();
+    ASSERT_TRUE(marker);
+    const Rect play = object("play").getComponent<UiNode>()->worldRect();
+    EXPECT_FLOAT_EQ(marker->min.x, play.min.x - UiSystem::kFocusMargin);
+    EXPECT_FLOAT_EQ(marker->max.y, play.max.y + UiSystem::kFocusMargin);
+}
+
+TEST_F(KeysTest, ReturnAndSpacePressTheFocusedControl) {
+    play(std::string(kMainMenu) + "key tab\nkey return\n");
+    EXPECT_EQ(shownCanvases(), std::vector<std::string>{"CanvasGameModes"});
+    then("key space\n");
+    EXPECT_EQ(shownCanvases(), std::vector<std::string>{"SpecificCandyBased_SubMode"});
+}
+
+struct EscapeCase {
+    const char* screen;
+    const char* setup;
+    std::vector<std::string> shownAfter;
+    bool pausedAfter = false;
+};
+
+class EscapeTest : public KeysTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeTest, DoesWhatTheScreensBackOrCloseButtonDoes) {
+    const EscapeCase& c = GetParam();
+    play(std::string(c.setup) + "key escape\nwait 0.5\n");
+    EXPECT_EQ(shownCanvases(), c.shownAfter) << c.screen;
+    EXPECT_FALSE(engine().quitRequested()) << c.screen;
+    if (engine().sceneName() == "main") {
+        EXPECT_EQ(UI_ManagerFields::gamepause_status, c.pausedAfter) << c.screen;
+    }
+}
+
+const std::vector<std::string> kMenuShown{"game_mainMenuCanvas"};
+const std::vector<std::string> kModesShown{"CanvasGameModes"};
+const std::vector<std::string> kRoundShown{"game_playCanvas"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EscapeTest,
+    ::testing::Values(
+        EscapeCase{"main menu", kMainMenu, {"game_exitDialogCanvas", "game_mainMenuCanvas"}},
+        EscapeCase{"exit dialog", kExitDialog, kMenuShown}, EscapeCase{"modes", kModes, kMenuShown},
+        EscapeCase{"levels", kLevels, kModesShown},
+        EscapeCase{"challenges", kChallenges, kModesShown},
+        EscapeCase{"round", kRound, kRoundShown, true},
+        EscapeCase{"pause panel", kPaused, kRoundShown, false},
+        EscapeCase{"store", kStore, kRoundShown, true},
+        EscapeCase{"challenge result", kChallengeOver, kMenuShown, true},
+        EscapeCase{"classic menu", kClassicMenu, {"CanvasLoadingScreen"}},
+        EscapeCase{"classic round", kClassicRound, {"gameCanvas", "menuCanvas", "menutitle"}},
+        EscapeCase{"classic instructions", kClassicHelp, {"menuCanvas", "menutitle"}}));
+
+TEST_F(KeysTest, EscapeOnThePausePanelResumesAndTheRoundPausesWithP) {
+    play(std::string(kPaused) + "key escape\n");
+    EXPECT_FALSE(object("GamePlay_PausePanel").activeSelf());
+    then("key p\n");
+    EXPECT_TRUE(object("GamePlay_PausePanel").activeSelf());
+    then("pad start\n");
+    EXPECT_FALSE(object("GamePlay_PausePanel").activeSelf()) << "Start resumes";
+    then("pad b\n");
+    EXPECT_TRUE(object("GamePlay_PausePanel").activeSelf()) << "B is the back key";
+}
+
+TEST_F(KeysTest, HoldingEscapeOnTheExitDialogClosesItOnce) {
+    play(std::string(kExitDialog) + "key-down escape\nwait 0.5\n");
+    EXPECT_EQ(shownCanvases(), kMenuShown) << "the press that closed it does not open it again";
+    then("key-up escape\nkey escape\nwait 0.5\n");
+    EXPECT_EQ(shownCanvases(),
+              (std::vector<std::string>{"game_exitDialogCanvas", "game_mainMenuCanvas"}));
+}
+
+}  // namespace
+}  // namespace qp
