@@ -101,7 +101,7 @@ std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& s
     if (state.position) position = {state.position->x, state.position->y};
     auto window =
         SdlWindow::open({.appId = kDesktopId,
-                         .fullscreen = options.fullscreen.value_or(settings.fullscreen),
+                         .fullscreen = options.fullscreen.value_or(settings.options.fullscreen),
                          .size = {state.width, state.height},
                          .position = position,
                          .icon = session.engine().resources().root() / "icons" / "quiverpop.svg",
@@ -112,9 +112,8 @@ std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& s
     return window;
 }
 
-void rememberWindow(const SdlWindow& window, const DataPaths& paths, PlayerSettings& settings) {
-    settings.fullscreen = window.fullscreen();
-    savePlayerSettings(paths.settingsFile(), settings);
+// The session saves the settings as they change; the window's own state is saved here.
+void rememberWindow(const SdlWindow& window, const DataPaths& paths) {
     const WindowSize size = window.windowedSize();
     WindowState state{size.width, size.height};
     if (const auto at = window.windowedPosition()) state.position = {{at->x, at->y}};
@@ -123,7 +122,7 @@ void rememberWindow(const SdlWindow& window, const DataPaths& paths, PlayerSetti
 
 int runWindow(const Options& options, GameSession& session) {
     const DataPaths paths = dataPaths(options.dataDir);
-    PlayerSettings settings = loadPlayerSettings(paths.settingsFile());
+    const PlayerSettings& settings = session.playerSettings();
     auto window = openGameWindow(options, session, paths, settings);
     if (!window) return fail("no display is available to open a window; try --headless --autoplay");
     Engine& engine = session.engine();
@@ -135,7 +134,7 @@ int runWindow(const Options& options, GameSession& session) {
     // thread winding down, the window's place saved) is not start-up: it would only blur the
     // figure. Progress is safe: the store has committed each frame's writes by its end.
     if (exitAfterFirstFrame()) std::_Exit(0);
-    rememberWindow(*window, paths, settings);
+    rememberWindow(*window, paths);
     return 0;
 }
 
@@ -143,7 +142,7 @@ int runWindow(const Options& options, GameSession& session) {
 // play where it is.
 int runWindowedAutoplay(const Options& options, GameSession& session) {
     const DataPaths paths = dataPaths(options.dataDir);
-    PlayerSettings settings = loadPlayerSettings(paths.settingsFile());
+    const PlayerSettings& settings = session.playerSettings();
     auto window = openGameWindow(options, session, paths, settings);
     if (!window) return fail("no display is available to open a window; try --headless --autoplay");
     WindowFollower follower(*window);
@@ -154,7 +153,7 @@ int runWindowedAutoplay(const Options& options, GameSession& session) {
     if (session.engine().quitRequested())
         log::info("the window was closed during autoplay; the play stopped there");
     session.engine().setRenderer(nullptr);
-    rememberWindow(*window, paths, settings);
+    rememberWindow(*window, paths);
     return failure.empty() ? 0 : fail("autoplay: " + failure);
 }
 
@@ -203,8 +202,14 @@ int run(int argc, char** argv) {
     if (lock.state() == DataFolderLock::State::Unavailable) log::warn("{}", lock.problem());
     if (!throwaway.path().empty())
         log::info("autoplay plays in {}, which goes at the end", throwaway.path().string());
-    GameSession session(
-        {.assets = assetsFolder(options.assets), .dataDir = dataDir, .seed = options.seed});
+    // A headless run keeps to the folder it is given: without one it leaves the player's settings
+    // alone.
+    const bool ownSettings = !options.headless || !options.dataDir.empty();
+    GameSession session({.assets = assetsFolder(options.assets),
+                         .dataDir = dataDir,
+                         .seed = options.seed,
+                         .settingsFile = ownSettings ? dataPaths(options.dataDir).settingsFile()
+                                                     : std::filesystem::path{}});
     if (!session.startupProblem().empty()) return failAtStart(options, session.startupProblem());
     if (options.mute) {
         session.engine().audio().setListenerVolume(0);

@@ -162,6 +162,8 @@ json dumpState(Engine& engine) {
     out["interstitials"] = engine.ads().interstitialRequests();
     out["opened"] = engine.device().openedUris();
     out["frame"] = engine.clock().frameCount;
+    const UiButton* focused = engine.ui().focused();
+    out["focus"] = focused ? json(focused->gameObject().name()) : json(nullptr);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/data_paths.hpp"
+#include "app/player_settings.hpp"
 #include "app/process_state.hpp"
 #include "platform/audio_system.hpp"
 #include "platform/camera.hpp"
@@ -10,6 +11,7 @@
 #include "platform/device.hpp"
 #include "platform/log.hpp"
 #include "platform/physics_world.hpp"
+#include "platform/player_options.hpp"
 #include "platform/resources.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_system.hpp"
@@ -41,6 +43,7 @@ GameSession::GameSession(const SessionConfig& config)
     engine_->device().setPersistentDataPath(config.dataDir);
     checkResources();
     wireServices();
+    keepPlayerOptions(config.settingsFile);
     engine_->registerScene(scene::kMainScene, scene::buildMainScene);
     engine_->registerScene(scene::kClassicScene, scene::buildClassicScene);
 }
@@ -61,6 +64,25 @@ void GameSession::checkResources() {
     if (!problems.empty())
         problem_ =
             "the level file \"" + std::string(kLevelFileName) + "\" is broken: " + problems.front();
+}
+
+// The file's settings are the options in force from the start, and each change is saved at once.
+void GameSession::keepPlayerOptions(const std::filesystem::path& settingsFile) {
+    PlayerOptionsService& options = engine_->options();
+    const auto apply = [&audio = engine_->audio()](const PlayerOptions& o) {
+        audio.setMusicVolume(o.musicVolume);
+        audio.setEffectsVolume(o.effectsVolume);
+    };
+    options.onChange(apply);
+    if (settingsFile.empty()) return;
+    settings_ = loadPlayerSettings(settingsFile);
+    options.set(settings_.options);
+    apply(options.get());
+    options.onChange([this, settingsFile](const PlayerOptions& o) {
+        settings_.options = o;
+        if (!savePlayerSettings(settingsFile, settings_))
+            log::warn("the settings could not be saved in {}", settingsFile.string());
+    });
 }
 
 void GameSession::wireServices() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/player_settings.hpp"
 #include "platform/engine.hpp"
 #include "state/prefs_manager.hpp"
 
@@ -13,6 +14,9 @@ struct SessionConfig {
     std::filesystem::path assets;
     std::filesystem::path dataDir;
     std::uint32_t seed = 1;
+    // Where the player's settings are read from and saved to at each change; none: kept in
+    // memory only.
+    std::filesystem::path settingsFile;
 };
 
 // One run of the game on an engine: services wired, progress store bound, scenes registered.
@@ -28,12 +32,17 @@ class GameSession {
     Engine& engine() { return *engine_; }
     // Empty when the game can start; otherwise one message naming what is wrong and where.
     const std::string& startupProblem() const { return problem_; }
+    // The settings as read at start-up, with the options as the player has changed them since.
+    const PlayerSettings& playerSettings() const { return settings_; }
     // Builds the main scene; before this the store may still be prepared.
     void start();
 
   private:
     void checkResources();
     void wireServices();
+    void keepPlayerOptions(const std::filesystem::path& settingsFile);
+
+    PlayerSettings settings_;
 
     std::unique_ptr<Engine> engine_;
     PrefsManager::StoreBinding storeBinding_;

@@ -42,7 +42,49 @@ bool wellFormed(const nlohmann::json& json) {
 }
 
 // The keys this version reads and writes; every other key is kept as it was.
-constexpr const char* kKnownKeys[] = {"volume", "fullscreen"};
+constexpr const char* kKnownKeys[] = {"volume",         "fullscreen",          "music_volume",
+                                      "effects_volume", "pause_on_focus_loss", "aim_guide",
+                                      "reduced_motion"};
+
+// A settings-screen key: absent is its default without a word; present, it must be of its kind
+// and in its range.
+void readVolume(const nlohmann::json& json, const char* key, float& into,
+                const std::filesystem::path& file) {
+    if (!json.contains(key)) return;
+    const nlohmann::json& value = json[key];
+    if (value.is_number()) {
+        const double v = value.get<double>();
+        if (v >= 0 && v <= 1) {
+            into = static_cast<float>(v);
+            return;
+        }
+    }
+    log::warn("\"{}\" in {} is {}, not a volume from 0 to 1; it is {} instead", key, file.string(),
+              value.dump(), into);
+}
+
+void readSwitch(const nlohmann::json& json, const char* key, bool& into,
+                const std::filesystem::path& file) {
+    if (!json.contains(key)) return;
+    const nlohmann::json& value = json[key];
+    if (value.is_boolean()) {
+        into = value.get<bool>();
+        return;
+    }
+    log::warn("\"{}\" in {} is {}, not true or false; it is {} instead", key, file.string(),
+              value.dump(), into);
+}
+
+PlayerOptions optionsIn(const nlohmann::json& json, const std::filesystem::path& file) {
+    PlayerOptions o;
+    o.fullscreen = json.value("fullscreen", false);
+    readVolume(json, "music_volume", o.musicVolume, file);
+    readVolume(json, "effects_volume", o.effectsVolume, file);
+    readSwitch(json, "pause_on_focus_loss", o.pauseOnFocusLoss, file);
+    readSwitch(json, "aim_guide", o.aimGuide, file);
+    readSwitch(json, "reduced_motion", o.reducedMotion, file);
+    return o;
+}
 
 // A settings file is a few lines; anything larger is not one.
 constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
@@ -89,7 +131,7 @@ PlayerSettings loadPlayerSettings(const std::filesystem::path& file) {
     const auto json = nlohmann::json::parse(read.bytes, nullptr, false);
     if (json.is_discarded() || !wellFormed(json)) return keepAside(file, "are damaged");
     PlayerSettings settings{.volume = std::clamp(json.value("volume", 1.0f), 0.0f, 1.0f),
-                            .fullscreen = json.value("fullscreen", false),
+                            .options = optionsIn(json, file),
                             .otherKeys = json};
     for (const char* known : kKnownKeys) settings.otherKeys.erase(known);
     return settings;
@@ -98,8 +140,14 @@ PlayerSettings loadPlayerSettings(const std::filesystem::path& file) {
 bool savePlayerSettings(const std::filesystem::path& file, const PlayerSettings& settings) {
     nlohmann::json json =
         settings.otherKeys.is_object() ? settings.otherKeys : nlohmann::json::object();
+    const PlayerOptions& o = settings.options;
     json["volume"] = settings.volume;
-    json["fullscreen"] = settings.fullscreen;
+    json["fullscreen"] = o.fullscreen;
+    json["music_volume"] = o.musicVolume;
+    json["effects_volume"] = o.effectsVolume;
+    json["pause_on_focus_loss"] = o.pauseOnFocusLoss;
+    json["aim_guide"] = o.aimGuide;
+    json["reduced_motion"] = o.reducedMotion;
     return writeFileAtomically(file, json.dump(2) + "\n");
 }
 

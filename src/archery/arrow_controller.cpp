@@ -18,6 +18,7 @@
 #include "platform/line_renderer.hpp"
 #include "platform/log.hpp"
 #include "platform/physics_world.hpp"
+#include "platform/player_options.hpp"
 #include "platform/raycast.hpp"
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
@@ -197,11 +198,13 @@ void ArrowController::update() {
         if (const auto* body = arrow->getComponent<Rigidbody>())
             faceAlongVelocity(arrow->transform(), body->velocity());
     if (bowstring_LineRenderer) drawBowString();
+    showAimGuide();
     pausedLastFrame_ = UI_Manager::gamepause_status;
 }
 
 void ArrowController::onDisable() {
     engine().ui().setPlayHasKeys(false);
+    if (aimGuide) aimGuide->setActive(false);
     keysDrawing_ = false;
 }
 
@@ -317,10 +320,7 @@ void ArrowController::shootArrow() {
         body->setUseGravity(true);
         body->setConstraints(kFlightConstraints);
         arrow->setParent(gameManager.get());
-        const Vec3 arrowAngles = arrow->transform().eulerAngles();
-        const float bowAngle = bow ? bow->transform().eulerAngles().z : arrowAngles.z;
-        const Quat aim = Quat::fromEuler({arrowAngles.x, arrowAngles.y, bowAngle});
-        body->addForce(aim.rotate({length * kFullDrawSpeed, 0, 0}), ForceMode::VelocityChange);
+        body->addForce(launchVelocity(), ForceMode::VelocityChange);
         std::erase_if(shotArrows_, [](const Ref<GameObject>& shot) { return !shot; });
         shotArrows_.emplace_back(arrow.get());
     }
@@ -336,6 +336,33 @@ void ArrowController::takeBackArrows() {
         if (shot) gameObject().scene().destroy(*shot);
     shotArrows_.clear();
     if (camMovement* follow = cameraMovement()) follow->resetCamera();
+}
+
+Vec3 ArrowController::launchVelocity() const {
+    const Vec3 arrowAngles = arrow->transform().eulerAngles();
+    const float bowAngle = bow ? bow->transform().eulerAngles().z : arrowAngles.z;
+    const Quat aim = Quat::fromEuler({arrowAngles.x, arrowAngles.y, bowAngle});
+    return aim.rotate({length * kFullDrawSpeed, 0, 0});
+}
+
+// Computed by the physics world from where the arrow is and what a release would give it, so
+// the dots lie on the path it will fly until something is in its way.
+void ArrowController::showAimGuide() {
+    if (!aimGuide) return;
+    const auto* body = arrow ? arrow->getComponent<Rigidbody>() : nullptr;
+    const bool shown = engine().options().get().aimGuide && body && arrowPrepared && arrowSettled &&
+                       !arrowShot && length > 0;
+    aimGuide->setActive(shown);
+    if (!shown) return;
+    const Vec3 from = arrow->transform().position();
+    const Vec3 v = launchVelocity();
+    const int dots = aimGuide->childCount();
+    const std::vector<Vec2> path = engine().physics().predictPath(
+        *body, {from.x, from.y}, {v.x, v.y}, dots * kGuideStepsPerDot, true);
+    for (int i = 0; i < dots; ++i) {
+        const Vec2 at = path[static_cast<std::size_t>((i + 1) * kGuideStepsPerDot - 1)];
+        aimGuide->child(i)->transform().setPosition({at.x, at.y, from.z});
+    }
 }
 
 void ArrowController::drawBowString() {

@@ -46,11 +46,16 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     static constexpr float kHighestAim = 85;
     static constexpr float kTurnSpeed = 60;  // degrees per second a key is held
     static constexpr float kFullDrawSeconds = 1;
+    // The aim guide's dots stand this many physics steps apart along the path.
+    static constexpr int kGuideStepsPerDot = 1;
 
     // Scene data: the bows and arrow templates in store order, and the parent of shot arrows.
     Ref<GameObject> Bows_Bundles;
     Ref<GameObject> Arrows_Bundles;
     Ref<GameObject> gameManager;
+    // The aim guide: its children are the dots, shown along the drawn arrow's first flight while
+    // the player has the guide on.
+    Ref<GameObject> aimGuide;
 
     Ref<GameObject> bow;
     Ref<GameObject> bowString;
@@ -103,6 +108,9 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     // The bow turned to `angle` degrees and its string drawn `draw` of the way (0..1).
     void pull(float angle, float draw);
     void pauseForLostPad();
+    // The velocity a release now gives the arrow.
+    Vec3 launchVelocity() const;
+    void showAimGuide();
     void removeStaleArrows(GameObject& onBow);
     void play(Ref<AudioSource>& source, const char* objectName);
     Camera* mainCamera();

@@ -5,6 +5,7 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/player_options.hpp"
 
 namespace qp {
 
@@ -13,8 +14,9 @@ void camMovement::start() {
     if (auto* camera = gameObject().getComponent<Camera>()) camera->setAspect(kAspect);
 }
 
+// With reduced motion the view keeps still while the arrow flies.
 void camMovement::update() {
-    if (!arrow || arrow->destroyed()) return;
+    if (!arrow || arrow->destroyed() || engine().options().get().reducedMotion) return;
     const Vec3 from = transform().position();
     const float t = clamp01(engine().clock().deltaTime);
     const Vec3 p = Vec3::lerp(from, arrow->transform().position(), t);

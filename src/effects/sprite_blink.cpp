@@ -3,6 +3,7 @@
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/player_options.hpp"
 #include "platform/random.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_image.hpp"
@@ -20,8 +21,10 @@ void SpriteBlink::start() {
     startRoutine(blinkEffect());
 }
 
+// With reduced motion the sparkle stays lit; its timing goes on the same, so the random draws
+// of the rest of the game do not change.
 Routine SpriteBlink::blinkEffect() {
-    if (!paint(kHidden)) co_return;
+    if (!paint(engine().options().get().reducedMotion ? kShown : kHidden)) co_return;
     time = engine().random().range(0, kLongestSpell);
     co_await waitSeconds(time);
     if (!paint(kShown)) co_return;

@@ -7,6 +7,7 @@
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
+#include "platform/player_options.hpp"
 #include "platform/scene.hpp"
 #include "platform/tween_service.hpp"
 #include "platform/ui_button.hpp"
@@ -74,7 +75,7 @@ void ExitDialog::slide(Vec3 to) {
         return;
     }
     TweenService& tweens = engine().tweens();
-    if (!exitDialog->activeInHierarchy()) {
+    if (!exitDialog->activeInHierarchy() || engine().options().get().reducedMotion) {
         tweens.stop(*exitDialog);
         exitDialog->transform().setLocalPosition(to);
         return;

@@ -2,7 +2,9 @@
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/input.hpp"
 #include "platform/settings_store.hpp"
+#include "platform/ui_text.hpp"
 #include "state/shared_state.hpp"
 
 namespace qp {
@@ -24,6 +26,22 @@ void FirstShotHint::update() {
         waitingForShot_ = false;
     }
     show(nocked && store.getInt(kSeenKey) != 1);
+    nameControls();
+}
+
+void FirstShotHint::nameControls() {
+    if (!words) return;
+    switch (engine().input().lastDevice()) {
+        case InputDevice::Pointer:
+            words->setText(kPointerWords);
+            break;
+        case InputDevice::Keyboard:
+            words->setText(kKeyWords);
+            break;
+        case InputDevice::Pad:
+            words->setText(kPadWords);
+            break;
+    }
 }
 
 }  // namespace qp

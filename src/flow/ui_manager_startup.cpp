@@ -7,6 +7,7 @@
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/player_options.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_system.hpp"
@@ -63,7 +64,7 @@ void UI_Manager::start() {
     startRoutine(Loading_Splash());
     seedFirstRun();
     engine().device().onFocusChanged(*this, [this](bool focused) {
-        if (!focused) pauseOnFocusLoss();
+        if (!focused && engine().options().get().pauseOnFocusLoss) pauseOnFocusLoss();
     });
 }
 

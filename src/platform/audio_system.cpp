@@ -91,18 +91,36 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void AudioSystem::setListenerVolume(float volume) {
     listener_ = std::clamp(volume, 0.0f, 1.0f);
+    reapplyVolumes();
+}
+
+void AudioSystem::setMusicVolume(float volume) {
+    music_ = std::clamp(volume, 0.0f, 1.0f);
+    reapplyVolumes();
+}
+
+void AudioSystem::setEffectsVolume(float volume) {
+    effects_ = std::clamp(volume, 0.0f, 1.0f);
+    reapplyVolumes();
+}
+
+float AudioSystem::heard(const Live& voice) const {
+    return voice.own * listener_ * (voice.music ? music_ : effects_);
+}
+
+void AudioSystem::reapplyVolumes() {
     std::erase_if(live_, [&](const auto& v) { return !backend_->isPlaying(v.first); });
-    for (const auto& [voice, own] : live_) backend_->setVolume(voice, own * listener_);
+    for (const auto& [voice, live] : live_) backend_->setVolume(voice, heard(live));
 }
 
 VoiceId AudioSystem::play(std::string_view clip, float volume, bool loop) {
     const std::string name(clip);
     const std::filesystem::path file = engine_.resources().soundPath(name);
     if (!clipExists(name, file)) return 0;
-    const float own = std::clamp(volume, 0.0f, 1.0f);
-    const VoiceId voice = backend_->start({name, file, own * listener_, loop});
+    const Live live{std::clamp(volume, 0.0f, 1.0f), loop};
+    const VoiceId voice = backend_->start({name, file, heard(live), loop});
     std::erase_if(live_, [&](const auto& v) { return !backend_->isPlaying(v.first); });
-    if (voice != 0) live_[voice] = own;
+    if (voice != 0) live_[voice] = live;
     return voice;
 }
 

@@ -93,6 +93,10 @@ class AudioSystem {
     float listenerVolume() const { return listener_; }
     // Held to 0..1.
     void setListenerVolume(float volume);
+    // The player's volumes, held to 0..1: the looping tune is the music, every other sound an
+    // effect. Each scales what is heard on top of the listener volume.
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
 
     // Starts a clip at `volume` (held to 0..1) times the listener volume. A clip with no sound
     // file is logged once and not played: the result is then 0.
@@ -102,11 +106,19 @@ class AudioSystem {
 
   private:
     bool clipExists(const std::string& clip, const std::filesystem::path& file);
+    struct Live {
+        float own;
+        bool music;
+    };
+    float heard(const Live& voice) const;
+    void reapplyVolumes();
 
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
     float listener_ = 1;
-    std::unordered_map<VoiceId, float> live_;  // each voice's own volume
+    float music_ = 1;
+    float effects_ = 1;
+    std::unordered_map<VoiceId, Live> live_;  // each voice's own volume
     std::map<std::string, bool, std::less<>> known_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/physics_world.hpp"
+#include "platform/player_options.hpp"
 #include "platform/random.hpp"
 #include "platform/resources.hpp"
 #include "platform/routine_scheduler.hpp"
@@ -25,6 +26,7 @@ Engine::Engine(EngineConfig config)
       settings_(config.storeFile.empty() ? SettingsStore::openInMemory()
                                          : SettingsStore::open(config.storeFile)),
       input_(std::make_unique<Input>()),
+      options_(std::make_unique<PlayerOptionsService>()),
       routines_(std::make_unique<RoutineScheduler>(clock_)),
       delayedCalls_(std::make_unique<DelayedCalls>(clock_)),
       audio_(std::make_unique<AudioSystem>(*this)),

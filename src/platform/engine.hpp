@@ -19,6 +19,7 @@ class Engine;
 class Device;
 class Input;
 class PhysicsWorld;
+class PlayerOptionsService;
 class Random;
 class Resources;
 class RoutineScheduler;
@@ -72,6 +73,8 @@ class Engine {
     AudioSystem& audio() { return *audio_; }
     Device& device() { return *device_; }
     AdsProvider& ads() { return *ads_; }
+    PlayerOptionsService& options() { return *options_; }
+    const PlayerOptionsService& options() const { return *options_; }
 
     void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
     void registerScene(std::string name, std::function<void(Scene&)> build);
@@ -94,6 +97,7 @@ class Engine {
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<PlayerOptionsService> options_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<DelayedCalls> delayedCalls_;
     std::unique_ptr<AudioSystem> audio_;

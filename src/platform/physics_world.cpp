@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/behaviour.hpp"
+#include "platform/clock.hpp"
 #include "platform/collider.hpp"
 #include "platform/collision.hpp"
 #include "platform/constant_force.hpp"
@@ -975,6 +976,27 @@ Collision PhysicsWorld::Impl::collisionFor(const Began& e, bool toA) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+// As b2Island::Solve moves a free body: forces into the velocity, then damping, then the
+// speed limit of one step, then the position.
+std::vector<Vec2> PhysicsWorld::predictPath(const Rigidbody& body, Vec2 start, Vec2 velocity,
+                                            int steps, bool gravity) const {
+    const float h = Clock::kFixedStep;
+    const b2Vec2 g = gravity ? impl_->world.GetGravity() : b2Vec2_zero;
+    b2Vec2 p(start.x, start.y);
+    b2Vec2 v(velocity.x, velocity.y);
+    std::vector<Vec2> path;
+    path.reserve(static_cast<std::size_t>(std::max(steps, 0)));
+    for (int i = 0; i < steps; ++i) {
+        v += h * g;
+        v *= 1.0f / (1.0f + h * body.drag());
+        const b2Vec2 move = h * v;
+        if (b2Dot(move, move) > b2_maxTranslationSquared) v *= b2_maxTranslation / move.Length();
+        p += h * v;
+        path.push_back({p.x, p.y});
+    }
+    return path;
+}
 
 void PhysicsWorld::step(float dt) {
     claimPending();

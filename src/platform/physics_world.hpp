@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
@@ -39,6 +40,8 @@ class PhysicsComponent : public Component {
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
 };
+
+class Rigidbody;
 
 // The planar simulation on Box2D. Bodies move in x-y and turn about z; z is draw depth only.
 //
@@ -81,6 +84,13 @@ class PhysicsWorld {
     // Sees colliders where the last step left them.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask = kAllLayers,
                  bool hitTriggers = false);
+
+    // Where a body let go now from `start` with `velocity` would be after each of the next
+    // `steps` fixed steps, with nothing in its way: this world's gravity (when `gravity`), the
+    // body's damping and the same order of integration and speed limit as a step, so the
+    // points lie on the path the body then flies.
+    std::vector<Vec2> predictPath(const Rigidbody& body, Vec2 start, Vec2 velocity, int steps,
+                                  bool gravity) const;
 
     // Colliders whose simulated shapes may reach into the box from lo to hi: a broad test that
     // callers refine. The span lasts until the next call.

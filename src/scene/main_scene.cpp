@@ -32,6 +32,7 @@ void buildMainScene(Scene& scene) {
     auto& flow = manager.addComponent<UI_Manager>();
     manager.addComponent<DataParser>();
     buildShareOverlay(scene);
+    buildSettingsScreen(scene);
     buildStartScreens(scene, flow);
     buildSelectionScreens(scene, flow);
     buildRoundDisplay(scene, flow);

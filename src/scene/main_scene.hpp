@@ -33,6 +33,8 @@ GameObject& buildStore(Scene& scene, std::string canvasName, int sortOrder, Stor
 // The store over the round, and the exit dialog over the main menu.
 void buildStoreScreen(Scene& scene, UI_Manager& flow);
 void buildExitDialog(Scene& scene, UI_Manager& flow);
+// The settings screen, hidden until opened; its controller is the object returned.
+GameObject& buildSettingsScreen(Scene& scene);
 // The round's world: bows, arrows, walls, the bubble template and the objects found by name.
 void buildRoundWorld(Scene& scene, UI_Manager& flow);
 

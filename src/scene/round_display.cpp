@@ -100,11 +100,12 @@ void buildRoundButtons(GameObject& canvas, UI_Manager& flow) {
 
 void buildFirstShotHint(GameObject& canvas) {
     GameObject& hint = makeGroup(canvas, "first_shot_hint", {{-170, 60}, {300, 200}});
-    hint.addComponent<FirstShotHint>();
+    auto& teacher = hint.addComponent<FirstShotHint>();
     makeImage(hint, "hint_panel", "panel_small", {{0, 0}, {300, 170}});
     makeImage(hint, "hint_hand", "hint_hand", {{-90, 0}, {96, 96}});
-    makeLabel(hint, "hint_text", "Hold, pull back\nand let go!", {{45, 0}, {190, 120}},
-              theme::kSmallSize, theme::kInk);
+    teacher.words = makeLabel(hint, "hint_text", FirstShotHint::kPointerWords,
+                              {{45, 0}, {190, 120}}, theme::kSmallSize, theme::kInk)
+                        .getComponent<UiText>();
     for (int i = 0; i < hint.childCount(); ++i) hint.child(i)->setActive(false);
 }
 

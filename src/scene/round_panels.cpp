@@ -2,6 +2,7 @@
 
 #include "flow/ui_manager.hpp"
 #include "platform/game_object.hpp"
+#include "platform/scene.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "scene/main_scene.hpp"
@@ -78,6 +79,9 @@ void buildPausePanel(GameObject& canvas, UI_Manager& flow) {
                 {"pauseleavebtn", "icon_clock", "tap_PasuePanel_UI", 2},
                 {"pauseresumebtn", "icon_play", "tap_PasuePanel_UI", 3}});
     GameObject& resume = *panel.child(panel.childCount() - 1);
+    GameObject& settings = makeIconButton(panel, "pausesettingsbtn", "button_round",
+                                          "icon_settings", {{225, 130}, {72, 72}});
+    onClick(settings, *panel.scene().find("SettingsScreen"), "open");
     focusFirst(answers(resume, {Shortcut::Back, Shortcut::Pause}));
     dim.setActive(false);
     flow.GamePlay_PausePanel = &dim;

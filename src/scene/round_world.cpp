@@ -226,6 +226,21 @@ void buildSlowDownMark(UI_Manager& flow) {
               {layout::kSlowDownMarkAt, layout::kSlowDownMarkSize}, theme::kInvisible);
 }
 
+// Dots over everything in the world but the texts, hidden until a drawn bow shows them.
+GameObject& buildAimGuide(GameObject& world) {
+    constexpr int kDots = 10;
+    constexpr Vec2 kDotSize{0.3f, 0.3f};
+    // Plum, as the game's text: it shows on the sky and on the hills alike.
+    constexpr Color kDotColor{0.36f, 0.16f, 0.33f, 0.85f};
+    GameObject& guide = world.scene().create("AimGuide", &world);
+    for (int i = 0; i < kDots; ++i)
+        makeSprite(guide, "aim_dot", "particle_dot", {}, order::kGround + 1, kDotSize)
+            .getComponent<SpriteRenderer>()
+            ->setColor(kDotColor);
+    guide.setActive(false);
+    return guide;
+}
+
 }  // namespace
 
 void buildRoundWorld(Scene& scene, UI_Manager& flow) {
@@ -242,6 +257,7 @@ void buildRoundWorld(Scene& scene, UI_Manager& flow) {
     // Shot arrows fly inside the world, so that an arrow in flight when the store opens stands
     // still with the walls that end it and flies on when the round comes back.
     bowController.gameManager = &scene.create("Shot_Arrows", &world);
+    bowController.aimGuide = &buildAimGuide(world);
     bowController.setEnabled(false);
 
     auto& spawner = manager.addComponent<BubbleSpawner>();

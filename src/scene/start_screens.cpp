@@ -57,6 +57,9 @@ void buildMainMenu(Scene& scene, UI_Manager& flow) {
     GameObject& more =
         makeIconButton(canvas, "morebtn", "button_round", "icon_more", {{50, -190}, kRoundButton});
     for (GameObject* b : {&sound, &rate, &more}) onClick(*b, flow.gameObject(), "tap_MainMenu_UI");
+    GameObject& settings = makeIconButton(canvas, "menusettingsbtn", "button_round",
+                                          "icon_settings", {{150, -190}, kRoundButton});
+    onClick(settings, *scene.find("SettingsScreen"), "open");
     makeLabel(canvas, "progress_notice", "", {{0, -262}, {980, 60}}, theme::kSmallSize, theme::kInk)
         .addComponent<ProgressNotice>();
     flow.game_mainMenuCanvas = &canvas;

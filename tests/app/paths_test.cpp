@@ -89,8 +89,15 @@ class PathsSettingsTest : public ::testing::Test {
 TEST_F(PathsSettingsTest, SettingsComeBackAsSavedIntoAFolderNotYetThere) {
     const fs::path file = dir_.path() / "config" / "quiverpop" / "settings.json";
     EXPECT_EQ(loadPlayerSettings(file), PlayerSettings{}) << "no file yet";
-    ASSERT_TRUE(savePlayerSettings(file, {.volume = 0.25f, .fullscreen = true}));
-    EXPECT_EQ(loadPlayerSettings(file), (PlayerSettings{.volume = 0.25f, .fullscreen = true}));
+    const PlayerSettings chosen{.volume = 0.25f,
+                                .options = {.musicVolume = 0.5f,
+                                            .effectsVolume = 0,
+                                            .fullscreen = true,
+                                            .pauseOnFocusLoss = false,
+                                            .aimGuide = true,
+                                            .reducedMotion = true}};
+    ASSERT_TRUE(savePlayerSettings(file, chosen));
+    EXPECT_EQ(loadPlayerSettings(file), chosen);
     EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "the temporary file is renamed";
 }
 
@@ -109,8 +116,7 @@ TEST_F(PathsSettingsTest, DamagedSettingsGiveTheDefaultsAndAreKeptAside) {
         fs::remove(aside[0]);
     }
     EXPECT_EQ(loadPlayerSettings(write("{\"volume\": 7}")).volume, 1.0f) << "held to 0..1";
-    EXPECT_EQ(loadPlayerSettings(write("{\"volume\": 0.5}")),
-              (PlayerSettings{.volume = 0.5f, .fullscreen = false}))
+    EXPECT_EQ(loadPlayerSettings(write("{\"volume\": 0.5}")), (PlayerSettings{.volume = 0.5f}))
         << "a missing key keeps its default";
 }
 
@@ -127,7 +133,7 @@ TEST_F(PathsSettingsTest, KeysThisVersionDoesNotKnowSurviveASave) {
     const fs::path file = write(R"({"volume": 0.5, "musicVolume": 0.25, "future": {"a": [1, 2]}})");
     PlayerSettings settings = loadPlayerSettings(file);
     settings.volume = 0.75f;
-    settings.fullscreen = true;
+    settings.options.fullscreen = true;
     ASSERT_TRUE(savePlayerSettings(file, settings));
     std::ifstream in(file);
     const auto saved = nlohmann::json::parse(in);

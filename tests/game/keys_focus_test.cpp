@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kMainMenu = "wait 1.5\n";
 constexpr const char* kModes = "wait 1.5\npress play\n";
+constexpr const char* kSettings = "wait 1.5\npress menusettingsbtn\n";
 constexpr const char* kLevels = "wait 1.5\npress play\npress Candy_GameMode\n";
 constexpr const char* kChallenges = "wait 1.5\npress play\npress Time_GameMode\n";
 constexpr const char* kRound =
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FocusCase{"main menu",
                   kMainMenu,
-                  {"play", "classicbtn", "bgsound", "ratebtn", "morebtn"},
+                  {"play", "classicbtn", "bgsound", "ratebtn", "morebtn", "menusettingsbtn"},
                   "play"},
         FocusCase{"modes",
                   kModes,
@@ -90,10 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                   kChallenges,
                   {"backbtn", "ForTime30", "ForTime60", "ForTime90"},
                   "ForTime30"},
-        FocusCase{"pause panel",
-                  kPaused,
-                  {"homebtn", "retryscenebtn", "pauseleavebtn", "pauseresumebtn"},
-                  "pauseresumebtn"},
+        FocusCase{
+            "pause panel",
+            kPaused,
+            {"pausesettingsbtn", "homebtn", "retryscenebtn", "pauseleavebtn", "pauseresumebtn"},
+            "pauseresumebtn"},
         FocusCase{"exit dialog",
                   "wait 1.5\nkey back\nwait 0.5\npointer-down 5 5\npointer-up\n",
                   {"exityesbtn", "exitnobtn", "exitratebtn"},
@@ -102,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                   kChallengeOver,
                   {"sharebtn", "homebtn", "retryscenebtn"},
                   "retryscenebtn"},
+        FocusCase{
+            "settings",
+            kSettings,
+            {"closesettingsbtn", "musicdownbtn", "musicupbtn", "effectsdownbtn", "effectsupbtn",
+             "fullscreenbtn", "focuspausebtn", "aimguidebtn", "reducedmotionbtn"},
+            "musicdownbtn"},
         FocusCase{"classic menu",
                   kClassicMenu,
                   {"startbtn", "instructionsbtn", "highscorebtn", "storebtn", "mainmenubtn"},
@@ -133,7 +141,7 @@ TEST_F(KeysTest, ArrowsGoAlongARowAndUpAndDownToTheNearestInTheNextRow) {
 
 TEST_F(KeysTest, ShiftTabGoesBackAndThePointerHidesTheFocus) {
     play(std::string(kMainMenu) + "key tab\nkey-down left shift\nkey tab\nkey-up left shift\n");
-    EXPECT_EQ(focusedName(), "morebtn");
+    EXPECT_EQ(focusedName(), "menusettingsbtn");
     ASSERT_TRUE(engine().ui().focusMarker());
     then("pointer-down 10 10\npointer-up\n");
     EXPECT_EQ(focusedName(), "");
@@ -184,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EscapeCase{"main menu", kMainMenu, {"game_exitDialogCanvas", "game_mainMenuCanvas"}},
         EscapeCase{"exit dialog", kExitDialog, kMenuShown}, EscapeCase{"modes", kModes, kMenuShown},
-        EscapeCase{"levels", kLevels, kModesShown},
+        EscapeCase{"settings", kSettings, kMenuShown}, EscapeCase{"levels", kLevels, kModesShown},
         EscapeCase{"challenges", kChallenges, kModesShown},
         EscapeCase{"round", kRound, kRoundShown, true},
         EscapeCase{"pause panel", kPaused, kRoundShown, false},

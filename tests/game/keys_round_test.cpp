@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archery/arrow_controller.hpp"
+#include "flow/first_shot_hint.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -12,6 +13,7 @@
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings_store.hpp"
+#include "platform/ui_text.hpp"
 #include "state/shared_state.hpp"
 #include "support/session_fixture.hpp"
 
@@ -88,6 +90,17 @@ TEST_F(KeysRoundTest, APressThatStartsTheRoundDoesNotDrawTheBow) {
     EXPECT_FALSE(ArrowControllerFields::arrowPrepared) << "Space pressed Level1; it draws nothing";
     then("key-up space\nkey-down space\nwait 0.2\n");
     EXPECT_TRUE(ArrowControllerFields::arrowPrepared);
+}
+
+TEST_F(KeysRoundTest, TheFirstShotHintNamesTheControlsLastUsed) {
+    const auto words = [&] { return object("hint_text").getComponent<UiText>()->text(); };
+    play(kRoundByKeys);
+    ASSERT_TRUE(object("hint_text").activeSelf());
+    EXPECT_EQ(words(), FirstShotHint::kKeyWords);
+    then("pad-axis leftx 0.9\npad-axis leftx 0\n");
+    EXPECT_EQ(words(), FirstShotHint::kPadWords);
+    then("pointer-down 300 300\n");
+    EXPECT_EQ(words(), FirstShotHint::kPointerWords);
 }
 
 TEST_F(KeysRoundTest, AControllerUnpluggedMidRoundPausesIt) {

@@ -10,6 +10,7 @@
 #include "platform/behaviour.hpp"
 #include "platform/device.hpp"
 #include "platform/input.hpp"
+#include "platform/player_options.hpp"
 #include "platform/routine.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/window_follower.hpp"
@@ -174,6 +175,21 @@ TEST_F(SdlWindowTest, AControllerPluggedInPlaysAndUnpluggingItIsSeen) {
     EXPECT_TRUE(input().padLost());
     EXPECT_FALSE(input().padHeld(PadButton::A));
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+// The settings screen's switch and F11 are two ways to the same state.
+TEST_F(SdlWindowTest, TheWindowFollowsTheFullscreenOptionAndTheOptionFollowsTheWindow) {
+    window_->followFullscreenOption(engine_);
+    ASSERT_FALSE(engine_.options().get().fullscreen);
+    PlayerOptions options = engine_.options().get();
+    options.fullscreen = true;
+    engine_.options().set(options);
+    window_->followFullscreenOption(engine_);
+    EXPECT_TRUE(window_->fullscreen());
+    window_->setFullscreen(false);
+    window_->followFullscreenOption(engine_);
+    EXPECT_FALSE(engine_.options().get().fullscreen);
+    EXPECT_FALSE(window_->fullscreen());
 }
 
 // Under a real display the window's own focus events may come in between, so what the game

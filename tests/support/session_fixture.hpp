@@ -20,8 +20,11 @@ namespace qp::test {
 class SessionTest : public ::testing::Test {
   protected:
     void startSession() {
-        session_ = std::make_unique<app::GameSession>(
-            app::SessionConfig{.assets = QP_TEST_ASSETS, .dataDir = data_.path(), .seed = 1});
+        session_ =
+            std::make_unique<app::GameSession>(app::SessionConfig{.assets = QP_TEST_ASSETS,
+                                                                  .dataDir = data_.path(),
+                                                                  .seed = 1,
+                                                                  .settingsFile = settingsFile_});
         ASSERT_EQ(session_->startupProblem(), "");
     }
     // Runs a script on a new session; fails the test on a script error.
@@ -75,6 +78,8 @@ class SessionTest : public ::testing::Test {
     }
 
     TempDir data_;
+    // Where the session keeps the player's settings; none by default.
+    std::filesystem::path settingsFile_;
     std::unique_ptr<app::GameSession> session_;
     std::unique_ptr<app::ScriptRunner> runner_;
     std::unique_ptr<OffscreenRenderer> screen_;

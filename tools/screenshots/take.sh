@@ -11,7 +11,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-for name in menus round level30 classic; do
+for name in menus round level30 classic settings; do
   # Scripts write only inside the data folder, so the pictures are fetched from there.
   cat "$here/progress.txt" "$here/$name.txt" > "$work/$name.txt"
   "$game" --headless --seed 3 --data-dir "$work/data-$name" --script "$work/$name.txt"

@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "platform/device.hpp"
+#include "platform/engine.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
+#include "platform/player_options.hpp"
 #include "platform/sdl/frame_painter.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/sdl/renderer_choice.hpp"
@@ -93,6 +96,8 @@ struct SdlWindow::Parts {
     bool vsync = false;
     int refreshRate = kFallbackRefreshRate;
     bool leaveAfterFirstFrame = false;
+    // The fullscreen option as the window last followed it.
+    std::optional<bool> fullscreenOption;
 
     // The painter's textures go before the renderer, the renderer before the window.
     ~Parts() {
@@ -211,6 +216,20 @@ void SdlWindow::waitForNextFrame(unsigned long long frameStart) const {
     if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
+// The settings screen changes the option and the window follows; F11 changes the window and
+// the option follows, so the screen shows it and it is saved.
+void SdlWindow::followFullscreenOption(Engine& engine) {
+    PlayerOptionsService& service = engine.options();
+    PlayerOptions options = service.get();
+    if (parts_->fullscreenOption && *parts_->fullscreenOption != options.fullscreen) {
+        setFullscreen(options.fullscreen);
+    } else if (fullscreen() != options.fullscreen) {
+        options.fullscreen = fullscreen();
+        service.set(options);
+    }
+    parts_->fullscreenOption = options.fullscreen;
+}
+
 void SdlWindow::run(Engine& engine) {
     engine.setRenderer(this);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -219,6 +238,7 @@ void SdlWindow::run(Engine& engine) {
     while (!engine.quitRequested()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         pumpEvents(engine);
+        followFullscreenOption(engine);
         engine.tick(frame);
         if (parts_->leaveAfterFirstFrame) engine.requestQuit();
         waitForNextFrame(start);

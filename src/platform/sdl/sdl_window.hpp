@@ -69,6 +69,8 @@ class SdlWindow : public FrameRenderer {
     bool fullscreen() const;
     // Fullscreen on or off, with or without a window manager; F11 and Alt+Enter call this.
     void setFullscreen(bool on);
+    // Keeps the window and the player's fullscreen option together; run() does this every frame.
+    void followFullscreenOption(Engine& engine);
     // The size the window has, or had last, when neither fullscreen nor maximised.
     WindowSize windowedSize() const;
     // Where it is, or was last, then; none where the platform does not say (Wayland).
