@@ -126,6 +126,9 @@ TEST_F(SecondCopyRunTest, ASecondCopyIsRefusedAndTheFirstKeepsItsProgress) {
     const Copy first = start(dir_.path(), "first", timeRounds(1000000));
     ASSERT_TRUE(holdsTheFolder(first));
     ASSERT_TRUE(playedARound(first));
+    // A round printed now has long been saved by the time the first copy is killed below; the
+    // round printed last before the kill may still be in its final frame.
+    const double stage = lastPrinted(readAll(first.out), "stage");
 
     const Copy second = start(dir_.path(), "second", timeRounds(3));
     EXPECT_EQ(second.wait(), kFolderInUseExit);
@@ -138,9 +141,7 @@ TEST_F(SecondCopyRunTest, ASecondCopyIsRefusedAndTheFirstKeepsItsProgress) {
 
     first.kill();
     EXPECT_EQ(first.wait(), -1);
-    const std::string played = readAll(first.out);
-    const double stage = lastPrinted(played, "stage");
-    ASSERT_GE(stage, 1) << played.substr(0, 400);
+    ASSERT_GE(stage, 1) << readAll(first.out).substr(0, 400);
     EXPECT_GE(storedFloat(data() / "progress.db", "ChanllengeState_Unit_KeyForTime30"), stage)
         << "the first copy's progress is saved";
 }
