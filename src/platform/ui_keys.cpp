@@ -92,10 +92,15 @@ UiButton* nearestAlongRow(const std::vector<UiButton*>& order, const UiButton& f
 
 }  // namespace
 
+// A control slid off the screen (the other page of levels, a folded menu) is still active and
+// takes presses at its place, but a player cannot see it, so the focus must not go there.
 bool UiSystem::reachable(const UiButton& button) const {
     const auto* node = button.gameObject().getComponent<UiNode>();
-    return button.interactable() && button.gameObject().activeInHierarchy() && node &&
-           hitAt(node->worldRect().centre()).button == &button;
+    if (!button.interactable() || !button.gameObject().activeInHierarchy() || !node) return false;
+    const Vec2 centre = node->worldRect().centre();
+    const bool onScreen = centre.x >= 0 && centre.x <= Canvas::kSize.x && centre.y >= 0 &&
+                          centre.y <= Canvas::kSize.y;
+    return onScreen && hitAt(centre).button == &button;
 }
 
 std::vector<UiButton*> UiSystem::focusOrder() const {

@@ -113,7 +113,30 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"classic menu",
                   kClassicMenu,
                   {"startbtn", "instructionsbtn", "highscorebtn", "storebtn", "mainmenubtn"},
-                  "startbtn"}));
+                  "startbtn"},
+        // The first page's levels stay active beside the screen; the focus keeps to what shows.
+        FocusCase{"levels, second page",
+                  "wait 1.5\npress play\npress Candy_GameMode\npress LevelSelection_right_btn\n"
+                  "wait 1\n",
+                  {"backbtn", "LevelSelection_left_btn"},
+                  "LevelSelection_left_btn"},
+        FocusCase{"candy result",
+                  "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 70\n",
+                  {"sharebtn", "homebtn", "retryscenebtn", "selectionscenebtn"},
+                  "selectionscenebtn"},
+        FocusCase{
+            "classic instructions", kClassicHelp, {"hideinstructionsbtn"}, "hideinstructionsbtn"},
+        FocusCase{"classic high score",
+                  "wait 1.5\npress classicbtn\nwait 1.5\npress highscorebtn\nwait 0.5\n",
+                  {"sharebtn", "hidehighscorebtn"},
+                  "sharebtn"},
+        // Row by row: each tab shares its row with the item beside it.
+        FocusCase{
+            "store",
+            kStore,
+            {"closestorebtn", "storemenu0", "buy_Bomb_PowerUp", "storemenu1", "buy_Sword_PowerUp",
+             "storemenu2", "buy_Blade_PowerUp", "storemenu3", "buy_SlowDown_PowerUp"},
+            "storemenu0"}));
 
 // The close button comes first in reading order, but the focus starts on what the store offers.
 TEST_F(KeysTest, TheStoresFocusStartsPastItsCloseButton) {
