@@ -33,6 +33,14 @@ constexpr const char* kClassicRound =
 constexpr const char* kClassicHelp =
     "wait 1.5\npress classicbtn\nwait 1.5\npress instructionsbtn\nwait 0.2\n";
 
+// Shots at nothing until the quiver is empty (more shots than arrows, so the count may change).
+const std::string kClassicQuiverEmptied = [] {
+    std::string script = "wait 1.5\npress classicbtn\nwait 1.5\npress startbtn\nwait 1\n";
+    for (int shot = 0; shot < 26; ++shot)
+        script += "pointer-down 200 300\npointer-move 100 300\nwait 0.3\npointer-up\nwait 2\n";
+    return script;
+}();
+
 class KeysTest : public test::SessionTest {
   protected:
     std::string focusedName() {
@@ -130,6 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "wait 1.5\npress classicbtn\nwait 1.5\npress highscorebtn\nwait 0.5\n",
                   {"sharebtn", "hidehighscorebtn"},
                   "sharebtn"},
+        // The dim over the round keeps its home button out of reach.
+        FocusCase{"classic game over",
+                  kClassicQuiverEmptied.c_str(),
+                  {"checkhighscorebtn"},
+                  "checkhighscorebtn"},
         // Row by row: each tab shares its row with the item beside it.
         FocusCase{
             "store",
