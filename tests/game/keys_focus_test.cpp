@@ -27,7 +27,13 @@ constexpr const char* kStore =
 constexpr const char* kExitDialog = "wait 1.5\nkey back\nwait 0.5\n";
 constexpr const char* kChallengeOver =
     "wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 32\n";
+constexpr const char* kLevelsPage2 =
+    "wait 1.5\npress play\npress Candy_GameMode\npress LevelSelection_right_btn\nwait 1\n";
+constexpr const char* kCandyOver =
+    "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 70\n";
 constexpr const char* kClassicMenu = "wait 1.5\npress classicbtn\nwait 1.5\n";
+constexpr const char* kClassicHighScore =
+    "wait 1.5\npress classicbtn\nwait 1.5\npress highscorebtn\nwait 0.5\n";
 constexpr const char* kClassicRound =
     "wait 1.5\npress classicbtn\nwait 1.5\npress startbtn\nwait 1\n";
 constexpr const char* kClassicHelp =
@@ -124,20 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "startbtn"},
         // The first page's levels stay active beside the screen; the focus keeps to what shows.
         FocusCase{"levels, second page",
-                  "wait 1.5\npress play\npress Candy_GameMode\npress LevelSelection_right_btn\n"
-                  "wait 1\n",
+                  kLevelsPage2,
                   {"backbtn", "LevelSelection_left_btn"},
                   "LevelSelection_left_btn"},
         FocusCase{"candy result",
-                  "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 70\n",
+                  kCandyOver,
                   {"sharebtn", "homebtn", "retryscenebtn", "selectionscenebtn"},
                   "selectionscenebtn"},
         FocusCase{
             "classic instructions", kClassicHelp, {"hideinstructionsbtn"}, "hideinstructionsbtn"},
-        FocusCase{"classic high score",
-                  "wait 1.5\npress classicbtn\nwait 1.5\npress highscorebtn\nwait 0.5\n",
-                  {"sharebtn", "hidehighscorebtn"},
-                  "sharebtn"},
+        FocusCase{
+            "classic high score", kClassicHighScore, {"sharebtn", "hidehighscorebtn"}, "sharebtn"},
         // The dim over the round keeps its home button out of reach.
         FocusCase{"classic game over",
                   kClassicQuiverEmptied.c_str(),
@@ -236,7 +239,14 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"challenge result", kChallengeOver, kMenuShown, true},
         EscapeCase{"classic menu", kClassicMenu, {"CanvasLoadingScreen"}},
         EscapeCase{"classic round", kClassicRound, {"gameCanvas", "menuCanvas", "menutitle"}},
-        EscapeCase{"classic instructions", kClassicHelp, {"menuCanvas", "menutitle"}}));
+        EscapeCase{"classic instructions", kClassicHelp, {"menuCanvas", "menutitle"}},
+        EscapeCase{"levels, second page", kLevelsPage2, kModesShown},
+        EscapeCase{"candy result", kCandyOver, kMenuShown, true},
+        EscapeCase{"classic high score", kClassicHighScore, {"menuCanvas", "menutitle"}},
+        // Its OK button answers the back key, and leads where a press on it does.
+        EscapeCase{"classic game over",
+                   kClassicQuiverEmptied.c_str(),
+                   {"gameCanvas", "menuCanvas", "menutitle"}}));
 
 TEST_F(KeysTest, EscapeOnThePausePanelResumesAndTheRoundPausesWithP) {
     play(std::string(kPaused) + "key escape\n");
