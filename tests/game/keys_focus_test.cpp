@@ -152,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
             kStore,
             {"closestorebtn", "storemenu0", "buy_Bomb_PowerUp", "storemenu1", "buy_Sword_PowerUp",
              "storemenu2", "buy_Blade_PowerUp", "storemenu3", "buy_SlowDown_PowerUp"},
+            "storemenu0"},
+        // The classic scene builds its store from the same builder.
+        FocusCase{
+            "classic store",
+            "wait 1.5\npress classicbtn\nwait 1.5\npress storebtn\nwait 0.5\n",
+            {"closestorebtn", "storemenu0", "buy_Bomb_PowerUp", "storemenu1", "buy_Sword_PowerUp",
+             "storemenu2", "buy_Blade_PowerUp", "storemenu3", "buy_SlowDown_PowerUp"},
             "storemenu0"}));
 
 // The close button comes first in reading order, but the focus starts on what the store offers.
@@ -243,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"levels, second page", kLevelsPage2, kModesShown},
         EscapeCase{"candy result", kCandyOver, kMenuShown, true},
         EscapeCase{"classic high score", kClassicHighScore, {"menuCanvas", "menutitle"}},
+        EscapeCase{"classic store",
+                   "wait 1.5\npress classicbtn\nwait 1.5\npress storebtn\nwait 0.5\n",
+                   {"menuCanvas", "menutitle"}},
         // Its OK button answers the back key, and leads where a press on it does.
         EscapeCase{"classic game over",
                    kClassicQuiverEmptied.c_str(),
