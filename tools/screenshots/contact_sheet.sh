@@ -12,7 +12,7 @@ cmake -S "$root/tools/preview_sprites" -B "$build" -DCMAKE_BUILD_TYPE=Release >/
 cmake --build "$build" >/dev/null
 
 pictures=()
-for name in menus round level30 classic; do
+for name in menus round level30 classic settings; do
   while read -r file; do
     pictures+=("$shots/$(basename "$file")")
   done < <(sed -n 's/^screenshot //p' "$here/$name.txt")
