@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/process_run.hpp"
 #include "support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace qp {
 namespace {
@@ -39,37 +34,11 @@ std::size_t linesHolding(const std::string& text, const std::string& part) {
 // The game binary run as a player would run it, headless, its output kept in files.
 class DamagedInputsRunTest : public ::testing::Test {
   protected:
-    struct Outcome {
-        bool exited = false;  // false when a signal ended it
-        int code = -1;
-        std::string out, err;
-    };
+    using Outcome = test::ProcessOutcome;
 
     Outcome run(std::vector<std::string> args) const {
         args.insert(args.begin(), {QP_BINARY, "--headless"});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const fs::path out = dir_.path() / "stdout", err = dir_.path() / "stderr";
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome outcome;
-        const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        if (failed) return outcome;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.exited = WIFEXITED(status);
-        outcome.code = outcome.exited ? WEXITSTATUS(status) : -1;
-        outcome.out = readAll(out);
-        outcome.err = readAll(err);
-        return outcome;
+        return test::runProcess(std::move(args), test::currentEnvironment(), dir_.path());
     }
 
     // A copy of the game's assets to break.

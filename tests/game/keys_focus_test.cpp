@@ -13,35 +13,28 @@
 namespace qp {
 namespace {
 
-constexpr const char* kMainMenu = "wait 1.5\n";
-constexpr const char* kModes = "wait 1.5\npress play\n";
-constexpr const char* kSettings = "wait 1.5\npress menusettingsbtn\n";
-constexpr const char* kLevels = "wait 1.5\npress play\npress Candy_GameMode\n";
-constexpr const char* kChallenges = "wait 1.5\npress play\npress Time_GameMode\n";
-constexpr const char* kRound =
-    "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 1.5\n";
-constexpr const char* kPaused =
-    "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 1.5\npress pausebtn\n";
-constexpr const char* kStore =
-    "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 1.5\npress storebtn\n";
-constexpr const char* kExitDialog = "wait 1.5\nkey back\nwait 0.5\n";
-constexpr const char* kChallengeOver =
-    "wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 32\n";
-constexpr const char* kLevelsPage2 =
-    "wait 1.5\npress play\npress Candy_GameMode\npress LevelSelection_right_btn\nwait 1\n";
-constexpr const char* kCandyOver =
-    "wait 1.5\npress play\npress Candy_GameMode\npress Level1\nwait 70\n";
-constexpr const char* kClassicMenu = "wait 1.5\npress classicbtn\nwait 1.5\n";
-constexpr const char* kClassicHighScore =
-    "wait 1.5\npress classicbtn\nwait 1.5\npress highscorebtn\nwait 0.5\n";
-constexpr const char* kClassicRound =
-    "wait 1.5\npress classicbtn\nwait 1.5\npress startbtn\nwait 1\n";
-constexpr const char* kClassicHelp =
-    "wait 1.5\npress classicbtn\nwait 1.5\npress instructionsbtn\nwait 0.2\n";
+// Each screen reached the way a player gets there, one step from the screen before it.
+const std::string kMainMenu = "wait 1.5\n";
+const std::string kModes = kMainMenu + "press play\n";
+const std::string kSettings = kMainMenu + "press menusettingsbtn\n";
+const std::string kLevels = kModes + "press Candy_GameMode\n";
+const std::string kLevelsPage2 = kLevels + "press LevelSelection_right_btn\nwait 1\n";
+const std::string kChallenges = kModes + "press Time_GameMode\n";
+const std::string kChallengeOver = kChallenges + "press ForTime30\nwait 32\n";
+const std::string kRound = kLevels + "press Level1\nwait 1.5\n";
+const std::string kCandyOver = kLevels + "press Level1\nwait 70\n";
+const std::string kPaused = kRound + "press pausebtn\n";
+const std::string kStore = kRound + "press storebtn\n";
+const std::string kExitDialog = kMainMenu + "key back\nwait 0.5\n";
+const std::string kClassicMenu = kMainMenu + "press classicbtn\nwait 1.5\n";
+const std::string kClassicHighScore = kClassicMenu + "press highscorebtn\nwait 0.5\n";
+const std::string kClassicHelp = kClassicMenu + "press instructionsbtn\nwait 0.2\n";
+const std::string kClassicStore = kClassicMenu + "press storebtn\nwait 0.5\n";
+const std::string kClassicRound = kClassicMenu + "press startbtn\nwait 1\n";
 
 // Shots at nothing until the quiver is empty (more shots than arrows, so the count may change).
 const std::string kClassicQuiverEmptied = [] {
-    std::string script = "wait 1.5\npress classicbtn\nwait 1.5\npress startbtn\nwait 1\n";
+    std::string script = kClassicRound;
     for (int shot = 0; shot < 26; ++shot)
         script += "pointer-down 200 300\npointer-move 100 300\nwait 0.3\npointer-up\nwait 2\n";
     return script;
@@ -63,7 +56,7 @@ class KeysTest : public test::SessionTest {
 
 struct FocusCase {
     const char* screen;
-    const char* setup;
+    std::string setup;
     // Every control the focus visits, in its order, and the one it starts on.
     std::vector<std::string> order;
     std::string first;
@@ -111,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"pausesettingsbtn", "homebtn", "retryscenebtn", "pauseleavebtn", "pauseresumebtn"},
             "pauseresumebtn"},
         FocusCase{"exit dialog",
-                  "wait 1.5\nkey back\nwait 0.5\npointer-down 5 5\npointer-up\n",
+                  kExitDialog + "pointer-down 5 5\npointer-up\n",
                   {"exityesbtn", "exitnobtn", "exitratebtn"},
                   "exitnobtn"},
         FocusCase{"challenge result",
@@ -142,10 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{
             "classic high score", kClassicHighScore, {"sharebtn", "hidehighscorebtn"}, "sharebtn"},
         // The dim over the round keeps its home button out of reach.
-        FocusCase{"classic game over",
-                  kClassicQuiverEmptied.c_str(),
-                  {"checkhighscorebtn"},
-                  "checkhighscorebtn"},
+        FocusCase{
+            "classic game over", kClassicQuiverEmptied, {"checkhighscorebtn"}, "checkhighscorebtn"},
         // Row by row: each tab shares its row with the item beside it.
         FocusCase{
             "store",
@@ -156,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The classic scene builds its store from the same builder.
         FocusCase{
             "classic store",
-            "wait 1.5\npress classicbtn\nwait 1.5\npress storebtn\nwait 0.5\n",
+            kClassicStore,
             {"closestorebtn", "storemenu0", "buy_Bomb_PowerUp", "storemenu1", "buy_Sword_PowerUp",
              "storemenu2", "buy_Blade_PowerUp", "storemenu3", "buy_SlowDown_PowerUp"},
             "storemenu0"}));
@@ -212,7 +203,7 @@ TEST_F(KeysTest, ReturnAndSpacePressTheFocusedControl) {
 
 struct EscapeCase {
     const char* screen;
-    const char* setup;
+    std::string setup;
     std::vector<std::string> shownAfter;
     bool pausedAfter = false;
 };
@@ -250,12 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"levels, second page", kLevelsPage2, kModesShown},
         EscapeCase{"candy result", kCandyOver, kMenuShown, true},
         EscapeCase{"classic high score", kClassicHighScore, {"menuCanvas", "menutitle"}},
-        EscapeCase{"classic store",
-                   "wait 1.5\npress classicbtn\nwait 1.5\npress storebtn\nwait 0.5\n",
-                   {"menuCanvas", "menutitle"}},
+        EscapeCase{"classic store", kClassicStore, {"menuCanvas", "menutitle"}},
         // Its OK button answers the back key, and leads where a press on it does.
         EscapeCase{"classic game over",
-                   kClassicQuiverEmptied.c_str(),
+                   kClassicQuiverEmptied,
                    {"gameCanvas", "menuCanvas", "menutitle"}}));
 
 TEST_F(KeysTest, EscapeOnThePausePanelResumesAndTheRoundPausesWithP) {

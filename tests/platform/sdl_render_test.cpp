@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 #include <limits>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -114,6 +114,15 @@ class SdlRenderTest : public ::testing::Test {
         o.addComponent<UiNode>(size);
         o.transform().setLocalPosition({centre.x - 512, centre.y - 300, 0});
         return o.addComponent<UiImage>(art);
+    }
+    // "Quiverpop" in red at size 40, in a 600 x 80 rectangle at the screen's centre.
+    UiText& redLabel() {
+        GameObject& o = scene().create("label", &canvas());
+        o.addComponent<UiNode>(Vec2{600, 80});
+        UiText& label = o.addComponent<UiText>("Quiverpop");
+        label.setFontSize(40);
+        label.setColor({1, 0, 0, 1});
+        return label;
     }
 
     void draw() { renderer_.render(engine_); }
@@ -680,12 +689,7 @@ TEST_F(SdlRenderTest, ButtonsLookPressedWhileHeldAndFadedWhenDisabled) {
 
 TEST_F(SdlRenderTest, LabelsDrawTheirTextInsideTheirRectangleOnItsSide) {
     if (!renderer_.hasFont()) GTEST_SKIP() << "no font on this machine: labels draw nothing";
-    GameObject& ui = canvas();
-    GameObject& o = scene().create("label", &ui);
-    o.addComponent<UiNode>(Vec2{600, 80});
-    UiText& label = o.addComponent<UiText>("Quiverpop");
-    label.setFontSize(40);
-    label.setColor({1, 0, 0, 1});
+    UiText& label = redLabel();
     // The rectangle spans x 212..812, y 260..340.
     const auto inked = [&](int x0, int x1) {
         int count = 0;
@@ -736,15 +740,10 @@ TEST_F(SdlRenderTest, AnOutlinedLabelReadsOverArtOfItsOwnColour) {
 // number, draws no text and leaves the rest of the frame as it was.
 TEST_F(SdlRenderTest, ALabelScaledToNothingDrawsNoText) {
     if (!renderer_.hasFont()) GTEST_SKIP() << "no font on this machine: labels draw nothing";
-    GameObject& ui = canvas();
-    GameObject& o = scene().create("label", &ui);
-    o.addComponent<UiNode>(Vec2{600, 80});
-    UiText& label = o.addComponent<UiText>("Quiverpop");
-    label.setFontSize(40);
-    label.setColor({1, 0, 0, 1});
+    UiText& label = redLabel();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Vec3 scale : {Vec3{0, 0, 1}, Vec3{1, 0, 1}, Vec3{nan, nan, 1}}) {
-        o.transform().setLocalScale(scale);
+        label.gameObject().transform().setLocalScale(scale);
         draw();
         int inked = 0;
         for (int x = 150; x < 900; x += 2)

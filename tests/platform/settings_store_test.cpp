@@ -102,6 +102,14 @@ void execOrFail(sqlite3* db, const char* sql) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
 }
 
+// A database at `file` made by running `sql` on it.
+void databaseMadeBy(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    execOrFail(db, sql);
+    sqlite3_close(db);
+}
+
 class SettingsStoreTest : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -335,27 +343,22 @@ const Damage kDamages[] = {
      }},
     {"AnotherProgramsDatabase",
      [](const fs::path& file) {
-         sqlite3* db = nullptr;
-         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-         execOrFail(db,
-                    "CREATE TABLE entries(name TEXT, score INTEGER);"
-                    "INSERT INTO entries VALUES('victim0', 1);");
-         sqlite3_close(db);
+         databaseMadeBy(file,
+                        "CREATE TABLE entries(name TEXT, score INTEGER);"
+                        "INSERT INTO entries VALUES('victim0', 1);");
      }},
     // Reads still work; only the integrity check at open sees it, before writes would fail.
     {"BrokenFreeList",
      [](const fs::path& file) {
-         sqlite3* db = nullptr;
-         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-         execOrFail(db,
-                    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-                    " value) WITHOUT ROWID;"
-                    "INSERT INTO entries VALUES('victim0', 0, 1);"
-                    "CREATE TABLE filler(x);"
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
-                    " INSERT INTO filler SELECT randomblob(1000) FROM n;"
-                    "DROP TABLE filler;");
-         sqlite3_close(db);
+         databaseMadeBy(
+             file,
+             "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+             " value) WITHOUT ROWID;"
+             "INSERT INTO entries VALUES('victim0', 0, 1);"
+             "CREATE TABLE filler(x);"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
+             " INSERT INTO filler SELECT randomblob(1000) FROM n;"
+             "DROP TABLE filler;");
          std::fstream header(file, std::ios::binary | std::ios::in | std::ios::out);
          header.seekp(32);  // first free-list trunk page, big-endian
          header.write("\x7f\xff\xff\xff", 4);
@@ -365,25 +368,19 @@ const Damage kDamages[] = {
     // Ours would be added to it: nothing may be written into a database that is not ours.
     {"AnotherProgramsDatabaseWithoutOurTable",
      [](const fs::path& file) {
-         sqlite3* db = nullptr;
-         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-         execOrFail(db, "CREATE TABLE victim0(name TEXT); INSERT INTO victim0 VALUES('x');");
-         sqlite3_close(db);
+         databaseMadeBy(file, "CREATE TABLE victim0(name TEXT); INSERT INTO victim0 VALUES('x');");
      }},
     // The quick check passes this; only the full one sees the index disagree with its table.
     {"AnIndexThatDisagreesWithItsTable",
      [](const fs::path& file) {
-         sqlite3* db = nullptr;
-         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-         execOrFail(db,
-                    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-                    " value) WITHOUT ROWID;"
-                    "INSERT INTO entries VALUES('victim0', 0, 1), ('victim1', 0, 2);"
-                    "CREATE INDEX byKind ON entries(kind);"
-                    "PRAGMA writable_schema = ON;"
-                    "UPDATE sqlite_schema SET sql = 'CREATE INDEX byKind ON entries(value)'"
-                    " WHERE name = 'byKind';");
-         sqlite3_close(db);
+         databaseMadeBy(file,
+                        "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                        " value) WITHOUT ROWID;"
+                        "INSERT INTO entries VALUES('victim0', 0, 1), ('victim1', 0, 2);"
+                        "CREATE INDEX byKind ON entries(kind);"
+                        "PRAGMA writable_schema = ON;"
+                        "UPDATE sqlite_schema SET sql = 'CREATE INDEX byKind ON entries(value)'"
+                        " WHERE name = 'byKind';");
      }},
     {"ValidDatabaseTruncatedMidPage",
      [](const fs::path& file) {

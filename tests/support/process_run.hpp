@@ -55,4 +55,11 @@ inline ProcessOutcome runProcess(std::vector<std::string> args,
     return outcome;
 }
 
+// This process's own environment, for a child that should run as this one does.
+inline std::vector<std::string> currentEnvironment() {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+    return entries;
+}
+
 }  // namespace qp::test
