@@ -100,7 +100,7 @@ class BusyRound {
     void topUp() {
         for (int i = liveArrows(); i < arrows_; ++i) shoot(i);
         for (int i = liveChildren(*popper_->Poped_bubble, "Droped"); i < drops_; ++i)
-            popper_->Poped_DroppedCandy(&bubble(kDropMinY, kDropMaxY));
+            popper_->popBubble(&bubble(kDropMinY, kDropMaxY));
         for (int i = bubblesInPlay(); i < bubbles_; ++i)
             bubble(qp::BubbleSpawner::kSpawnHeight, kBubbleMaxY);
         for (Banded& b : banded_) {

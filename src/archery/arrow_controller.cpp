@@ -25,7 +25,7 @@
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_system.hpp"
-#include "state/common_class.hpp"
+#include "state/name_number_reader.hpp"
 #include "state/prefs_manager.hpp"
 
 namespace qp {
@@ -39,7 +39,7 @@ constexpr int kStringPoints = 3;
 // The number inside a store item's name, or 0 when it carries none. Each item is read on its
 // own, so that a missing one never takes the number of the item read before it.
 int numberInName(const std::string& item) {
-    CommonClass parser;
+    NameNumberReader parser;
     const auto digits = parser.splitNumber(item);
     int number = 0;
     if (digits) std::from_chars(digits->data(), digits->data() + digits->size(), number);

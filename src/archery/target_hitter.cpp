@@ -64,7 +64,7 @@ void TargetHitter::pop(GameObject& bubble) {
     ArrowController::arrow_RotationController = false;
     GameObject* manager = gameManager();
     if (auto* popper = manager ? manager->getComponent<TargetPopper>() : nullptr) {
-        popper->Poped_DroppedCandy(&bubble);
+        popper->popBubble(&bubble);
     } else {
         log::warn("no popper on \"gameManager\" for the cargo of \"{}\"", bubble.name());
     }

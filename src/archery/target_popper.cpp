@@ -93,9 +93,9 @@ GameObject* TargetPopper::slowDownObject() {
     return slowDown_.get();
 }
 
-void TargetPopper::Poped_DroppedCandy(GameObject* bubblepackage) {
-    if (!bubblepackage) return;
-    GameObject& bubble = *bubblepackage;
+void TargetPopper::popBubble(GameObject* popped) {
+    if (!popped) return;
+    GameObject& bubble = *popped;
     bubble.setTag("Poped_PowerUpBubble");
     if (bubble.childCount() == 0) {
         log::warn("the popped bubble \"{}\" carries nothing", bubble.name());

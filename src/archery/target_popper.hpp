@@ -40,7 +40,8 @@ class TargetPopper : public Cloneable<TargetPopper, Behaviour> {
 
     void start() override;
 
-    void Poped_DroppedCandy(GameObject* bubblepackage);
+    // Hands out what a popped bubble carries (formerly `Poped_DroppedCandy`).
+    void popBubble(GameObject* bubble);
     // Keeps a roaming or slowing power-up at work until it is gone.
     Routine start_PowerUp(Ref<GameObject> dropitem);
     // After delaytime the oldest live power-up goes, which need not be dropitem.

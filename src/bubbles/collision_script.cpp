@@ -2,7 +2,7 @@
 
 #include "bubbles/drag.hpp"
 #include "bubbles/sprite_orders.hpp"
-#include "effects/fbe.hpp"
+#include "effects/bounce_effect.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -37,7 +37,7 @@ void CollisionScript::DestroyDraggingObjectDrag(GameObject* myDrag_gameobject) {
     object.engine().tweens().stop(object);
     object.removeComponent(*drag);
     if (object.name() != "screwdriver") removeIfPresent<BoxCollider>(object);
-    removeIfPresent<FBE>(object);
+    removeIfPresent<BounceEffect>(object);
 }
 
 void CollisionScript::DestroyDragWithOutBoxCollider(GameObject* objgameobject,
@@ -46,7 +46,7 @@ void CollisionScript::DestroyDragWithOutBoxCollider(GameObject* objgameobject,
     GameObject& object = *objgameobject;
     object.engine().tweens().stop(object);
     removeIfPresent<BoxCollider>(object);
-    removeIfPresent<FBE>(object);
+    removeIfPresent<BounceEffect>(object);
     object.transform().setLocalScale({1, 1, 0});
 }
 

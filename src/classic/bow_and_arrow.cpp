@@ -241,10 +241,10 @@ void bowAndArrow::setPoints(int points) {
     refreshLabel(scoreText, score);
     log::info("classic target hit for {} points; score {}", points, score);
     if (points != kBullseyePoints) {
-        setFill(lolu, -kMeterStep);
+        setFill(accuracyMeter, -kMeterStep);
         return;
     }
-    setFill(lolu, kMeterStep);
+    setFill(accuracyMeter, kMeterStep);
     arrows += 1;
     if (!risingText) return;
     GameObject& text = gameObject().scene().instantiate(*risingText);
@@ -255,7 +255,7 @@ void bowAndArrow::setPoints(int points) {
 }
 
 void bowAndArrow::arrowUiChange() {
-    setFill(lolu, -kMissMeterStep);
+    setFill(accuracyMeter, -kMissMeterStep);
 }
 
 Routine bowAndArrow::Game_Timer() {

@@ -71,7 +71,8 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     Ref<UiText> actualHighscoreText;
     Ref<UiText> newHighscoreText;
     Ref<UiText> newHighText;
-    Ref<UiImage> lolu;
+    // Filled by bullseyes, drained by other hits and misses; its scene object is "lolu".
+    Ref<UiImage> accuracyMeter;
     Ref<UiImage> timebar;
     Ref<GameObject> bubble_spawner;
     Ref<GameObject> Poped_bubble;
@@ -128,8 +129,8 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     void drawBowString();
     Routine Game_Timer();
 
-    // Popping.
-    void Poped_DroppedCandy(GameObject* bubblepackage);
+    // Popping: hands out what a popped bubble carries (formerly `Poped_DroppedCandy`).
+    void popBubble(GameObject* bubble);
     Routine start_PowerUp(Ref<GameObject> dropitem);
     Routine Stop_PowerUp(Ref<GameObject> dropitem, float delaytime);
 

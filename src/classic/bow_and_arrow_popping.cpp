@@ -69,13 +69,13 @@ void enableAnimator(GameObject& object) {
 
 }  // namespace
 
-void bowAndArrow::Poped_DroppedCandy(GameObject* bubblepackage) {
-    if (!bubblepackage) return;
-    bubblepackage->setTag("Poped_PowerUpBubble");
-    enableAnimator(*bubblepackage);
-    GameObject* cargo = bubblepackage->childCount() > 0 ? bubblepackage->child(0) : nullptr;
+void bowAndArrow::popBubble(GameObject* bubble) {
+    if (!bubble) return;
+    bubble->setTag("Poped_PowerUpBubble");
+    enableAnimator(*bubble);
+    GameObject* cargo = bubble->childCount() > 0 ? bubble->child(0) : nullptr;
     if (!cargo) {
-        log::warn("the popped bubble \"{}\" carries nothing", bubblepackage->name());
+        log::warn("the popped bubble \"{}\" carries nothing", bubble->name());
         return;
     }
     if (cargo->compareTag("candies")) dropCandy(*cargo);

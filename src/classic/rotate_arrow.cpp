@@ -39,8 +39,7 @@ void rotateArrow::onTriggerEnter(Collider& other) {
         auto* theirs = touched.getComponent<BoxCollider>();
         auto* ours = gameObject().getComponent<BoxCollider>();
         if (theirs && ours) engine().physics().ignoreCollision(*theirs, *ours);
-        if (bowAndArrow* classic = bowAndArrow::instance.get())
-            classic->Poped_DroppedCandy(&touched);
+        if (bowAndArrow* classic = bowAndArrow::instance.get()) classic->popBubble(&touched);
     }
 }
 

@@ -12,20 +12,20 @@ constexpr Vec2 kTall{1.0f, 1.1f};
 }  // namespace
 
 void jelly_effect::start() {
-    bht();
+    squashWide();
 }
 
-void jelly_effect::bht() {
+void jelly_effect::squashWide() {
     startSquash(*this, kWide, kSquashSeconds, "bht2");
 }
 
-void jelly_effect::bht2() {
+void jelly_effect::squashTall() {
     startSquash(*this, kTall, kSquashSeconds, "bht");
 }
 
 const CallTable& jelly_effect::callTable() const {
     static const CallTable table =
-        CallTable{}.add("bht", &jelly_effect::bht).add("bht2", &jelly_effect::bht2);
+        CallTable{}.add("bht", &jelly_effect::squashWide).add("bht2", &jelly_effect::squashTall);
     return table;
 }
 

@@ -9,10 +9,10 @@ namespace qp {
 class jelly_effect : public Cloneable<jelly_effect, Behaviour> {
   public:
     void start() override;
-    // The wide squash, followed by bht2.
-    void bht();
-    // The tall squash, followed by bht.
-    void bht2();
+    // The wide squash, followed by the tall one; called by name as "bht".
+    void squashWide();
+    // The tall squash, followed by the wide one; called by name as "bht2".
+    void squashTall();
     const CallTable& callTable() const override;
 };
 

@@ -1,6 +1,6 @@
 #include "flow/exit_dialog.hpp"
 
-#include "flow/ts_ads_manager.hpp"
+#include "flow/store_links.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
@@ -56,7 +56,7 @@ void ExitDialog::BtnNo() {
 }
 
 void ExitDialog::BtnRate() {
-    TsAdsManager::RateUs(engine());
+    StoreLinks::openRatingPage(engine());
     close();
 }
 

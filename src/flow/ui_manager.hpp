@@ -6,7 +6,7 @@
 #include "platform/behaviour.hpp"
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
-#include "state/common_class.hpp"
+#include "state/name_number_reader.hpp"
 #include "state/shared_state.hpp"
 
 namespace qp {
@@ -47,11 +47,10 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFie
     Ref<UiText> score_Text;
     Ref<UiText> coin_Text;
     Ref<UiImage> Splash_LoadingBar;
-    Ref<UiImage> lolu;
     Ref<UiImage> timebar;
     Ref<UiImage> bow_ArrowReady_timebar;
 
-    CommonClass cc;
+    NameNumberReader numberReader;
     GameStates gameState = GameStates::game_mainmenu;
     int arrows_count = 0;
     float value_additer = 0;
@@ -73,7 +72,9 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFie
     void BackScene(GameObject* obj);
 
     void startGamePlay();
-    void II();
+    // The second stage of a round start, called by name as "II" a moment after the first:
+    // equips the bow and starts the round timer.
+    void finishRoundStart();
     Routine Game_Timer(float calculated_time);
     void Set_StringPower(float string_power);
     Routine Bow_ArrowReady_time(float string_power);

@@ -70,7 +70,7 @@ void UI_Manager::startGamePlay() {
     invoke("II", kSecondStageDelay);
 }
 
-void UI_Manager::II() {
+void UI_Manager::finishRoundStart() {
     if (auto* bow = gameObject().getComponent<ArrowController>()) bow->BowInitializer(true);
     if (isRoundMode(mode_name)) startRoundTimer();
 }

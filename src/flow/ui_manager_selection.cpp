@@ -40,8 +40,8 @@ void setInteractable(GameObject* object, bool on) {
         button->setInteractable(on);
 }
 
-int numberIn(CommonClass& cc, const std::string& name) {
-    const std::optional<std::string> digits = cc.splitNumber(name);
+int numberIn(NameNumberReader& numberReader, const std::string& name) {
+    const std::optional<std::string> digits = numberReader.splitNumber(name);
     return digits ? std::stoi(*digits) : 0;
 }
 
@@ -135,7 +135,7 @@ void UI_Manager::LevelSelection_UI() {
 void UI_Manager::select_Level() {
     GameObject* c = controlJustPressed();
     if (!c) return;
-    mode_level = numberIn(cc, c->name()) - 1;
+    mode_level = numberIn(numberReader, c->name()) - 1;
     PrefsManager::SetMode_LevelPlayed_Key(mode_name.value_or(""), mode_level);
     showCanvas(SpecificCandyBased_SubMode, false);
     TargetBased_Initializer();
@@ -179,7 +179,7 @@ void UI_Manager::setTimeMode() {
     candyPick_count = 0;
     totalcandy_count = 0;
     mode_timer = c->name();
-    selected_time = static_cast<float>(numberIn(cc, c->name()));
+    selected_time = static_cast<float>(numberIn(numberReader, c->name()));
     showCanvas(game_timeModeCanvas, false);
     startGamePlay();
 }

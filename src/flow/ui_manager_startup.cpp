@@ -1,6 +1,6 @@
 #include <string>
 
-#include "flow/ts_ads_manager.hpp"
+#include "flow/store_links.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/audio_system.hpp"
@@ -40,7 +40,7 @@ const CallTable& UI_Manager::callTable() const {
                                        .add("select_Level", &UI_Manager::select_Level)
                                        .add("setTimeMode", &UI_Manager::setTimeMode)
                                        .add("BackScene", &UI_Manager::BackScene)
-                                       .add("II", &UI_Manager::II)
+                                       .add("II", &UI_Manager::finishRoundStart)
                                        .add("GameEnding", &UI_Manager::GameEnding)
                                        .add("tap_setting_btn", &UI_Manager::tap_setting_btn)
                                        .add("tap_uibtns", &UI_Manager::tap_uibtns)
@@ -60,7 +60,7 @@ void UI_Manager::start() {
     if (timebar) timebar->setFillAmount(1);
     gameState = GameStates::game_mainmenu;
     gamepause_status = false;
-    cc = CommonClass{};
+    numberReader = NameNumberReader{};
     startRoutine(Loading_Splash());
     seedFirstRun();
     engine().device().onFocusChanged(*this, [this](bool focused) {
@@ -105,9 +105,9 @@ void UI_Manager::tap_MainMenu_UI() {
     } else if (name == "bgsound" || name == "soundbtn") {
         toggleSound(*c);
     } else if (name == "morebtn") {
-        TsAdsManager::LoadMoreFun(engine());
+        StoreLinks::openMoreGames(engine());
     } else if (name == "ratebtn") {
-        TsAdsManager::RateUs(engine());
+        StoreLinks::openRatingPage(engine());
     }
 }
 

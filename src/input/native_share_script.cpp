@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "flow/ts_ads_manager.hpp"
+#include "flow/store_links.hpp"
 #include "input/share_intent.hpp"
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
@@ -69,10 +69,9 @@ Routine NativeShareScript::ShareScreenshot() {
 
 bool NativeShareScript::sendToShareSheet(const std::filesystem::path& picture) {
     Device& device = engine().device();
-    const std::string text =
-        promotionalText.empty()
-            ? kInvitation + TsAdsManager::detailsPagePrefix + device.applicationId()
-            : promotionalText;
+    const std::string text = promotionalText.empty() ? kInvitation + StoreLinks::detailsPagePrefix +
+                                                           device.applicationId()
+                                                     : promotionalText;
     return sendShareIntent(device.javaBridge(),
                            {.picture = picture, .text = text, .chooserTitle = kChooserTitle});
 }

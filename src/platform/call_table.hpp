@@ -18,7 +18,7 @@ class Behaviour;
 using CallArg = std::variant<std::monostate, int, Ref<GameObject>>;
 
 // The methods a behaviour class can be called by name. A class builds one table, once:
-//   static const CallTable table = CallTable{}.add("II", &UI_Manager::II);
+//   static const CallTable table = CallTable{}.add("II", &UI_Manager::finishRoundStart);
 class CallTable {
   public:
     template <class B>

@@ -1,12 +1,12 @@
 #include "scene/classic_screens.hpp"
 
 #include "classic/bow_and_arrow.hpp"
-#include "classic/scene_link.hpp"
 #include "platform/canvas.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "scene/main_scene.hpp"
+#include "scene/scene_link.hpp"
 #include "scene/screen_parts.hpp"
 #include "scene/share_overlay.hpp"
 #include "scene/theme.hpp"
@@ -173,8 +173,8 @@ void buildGameDisplay(Scene& scene, bowAndArrow& classic) {
     classic.coinText = textOf(scene::makeCounter(canvas, "coinText", "0", {kCoinCounter, {70, 40}},
                                                  theme::kButtonTextSize));
     classic.timebar = &makeBar(canvas, "timebar", "icon_clock", {355, kHudY});
-    classic.lolu = &makeBar(canvas, "lolu", "icon_target", {355, kHudY - 48});
-    classic.lolu->setFillAmount(0.5f);
+    classic.accuracyMeter = &makeBar(canvas, "lolu", "icon_target", {355, kHudY - 48});
+    classic.accuracyMeter->setFillAmount(0.5f);
     makeImage(canvas, "slowDown", "slowDown", {{-440, 150}, {80, 80}}, theme::kInvisible);
     classic.gameCanvas = &canvas;
 }

@@ -6,8 +6,8 @@
 #include "platform/scene.hpp"
 #include "scene/share_overlay.hpp"
 #include "state/bg_sound_controller.hpp"
+#include "state/challenge_state_seeder.hpp"
 #include "state/data_parser.hpp"
-#include "state/scene_manager.hpp"
 
 namespace qp::scene {
 
@@ -27,7 +27,7 @@ void buildBackgroundMusic(Scene& scene) {
 void buildMainScene(Scene& scene) {
     buildBackgroundMusic(scene);
     scene.create("AdMob").addComponent<AdsComponent>();
-    scene.create("sceneManager").addComponent<SceneManager>();
+    scene.create("sceneManager").addComponent<ChallengeStateSeeder>();
     GameObject& manager = scene.create("gameManager");
     auto& flow = manager.addComponent<UI_Manager>();
     manager.addComponent<DataParser>();

@@ -14,7 +14,7 @@
 #include "bubbles/bubble_spawner.hpp"
 #include "bubbles/collision_script_bound.hpp"
 #include "bubbles/collision_script_drop.hpp"
-#include "effects/bg_scrollling.hpp"
+#include "effects/background_scroller.hpp"
 #include "effects/cloud_move.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/audio_source.hpp"
@@ -120,7 +120,7 @@ void buildScrollingHills(GameObject& world) {
     for (float x = -layout::kHillsWidth; x <= layout::kHillsWidth; x += layout::kHillsWidth) {
         GameObject& strip = makeSprite(hills, "hills", "hills", {x, 0, 0}, order::kHills);
         strip.getComponent<SpriteRenderer>()->setSharedMaterial(material);
-        if (std::exchange(first, false)) strip.addComponent<bgScrollling>().speed = 0.01f;
+        if (std::exchange(first, false)) strip.addComponent<BackgroundScroller>().speed = 0.01f;
     }
 }
 

@@ -1,4 +1,3 @@
-#include "classic/scene_link.hpp"
 #include "flow/mute_indicator.hpp"
 #include "flow/progress_notice.hpp"
 #include "flow/sound_look.hpp"
@@ -8,6 +7,7 @@
 #include "platform/ui_text.hpp"
 #include "scene/classic_scene.hpp"
 #include "scene/main_scene.hpp"
+#include "scene/scene_link.hpp"
 #include "scene/screen_parts.hpp"
 #include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"

@@ -68,7 +68,7 @@ const CallTable& ArcheryShop::callTable() const {
 }
 
 void ArcheryShop::start() {
-    cc = CommonClass{};
+    numberReader = NameNumberReader{};
     powerUp_StatusUpdate();
 }
 
@@ -79,8 +79,8 @@ GameObject* ArcheryShop::pressedControl() const {
 }
 
 std::optional<int> ArcheryShop::numberIn(std::string_view name) {
-    cc.input.reset();
-    const std::optional<std::string> digits = cc.splitNumber(name);
+    numberReader.lastNumber.reset();
+    const std::optional<std::string> digits = numberReader.splitNumber(name);
     if (!digits) return std::nullopt;
     int value = 0;
     std::from_chars(digits->data(), digits->data() + digits->size(), value);

@@ -6,7 +6,7 @@
 
 #include "platform/behaviour.hpp"
 #include "platform/ref.hpp"
-#include "state/common_class.hpp"
+#include "state/name_number_reader.hpp"
 
 namespace qp {
 
@@ -41,7 +41,7 @@ class ArcheryShop : public Cloneable<ArcheryShop, Behaviour> {
     Ref<GameObject> InsufficientCoins_DialogBox;
     Ref<UiText> TotalScore_text;
 
-    CommonClass cc;
+    NameNumberReader numberReader;
     float totalCoin_Count = 0;
 
     void start() override;

@@ -187,7 +187,7 @@ TEST_F(ArcheryHitTest, PowerUpAtTheWallIsDestroyedAndReadiesNoArrow) {
     ASSERT_FALSE(reloading());
     GameObject& holder = bubble("power_up (3)", "power_up", {3, 2, 0});
     Ref<GameObject> blade = holder.child(0);
-    object("gameManager").getComponent<TargetPopper>()->Poped_DroppedCandy(&holder);
+    object("gameManager").getComponent<TargetPopper>()->popBubble(&holder);
     ASSERT_EQ(blade->parent(), &object("Port_PowerUp"));
     hit(*blade, object("Cube"));
     EXPECT_TRUE(gone(blade));

@@ -47,7 +47,7 @@ class ArcheryPopperTest : public SessionTest {
         inside.setTag(tag);
         bubble.setActive(true);
         popped = &bubble;
-        popper().Poped_DroppedCandy(&bubble);
+        popper().popBubble(&bubble);
         return &inside;
     }
     void wait(double seconds) { then("wait " + std::to_string(seconds) + "\n"); }

@@ -4,7 +4,7 @@
 #include "bubbles/collision_script_bound.hpp"
 #include "bubbles/collision_script_drop.hpp"
 #include "bubbles/drag.hpp"
-#include "effects/fbe.hpp"
+#include "effects/bounce_effect.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/camera.hpp"
 #include "platform/input.hpp"
@@ -189,7 +189,7 @@ TEST_F(BubblesDragTest, BrushIsLiftedWithItsChildrenWhileDraggedAndPutBackAfter)
 
 TEST_F(BubblesDragTest, EndingADragPutsOrdersBackAndTakesTheDraggableStateAway) {
     GameObject& chip = draggable("chip1", {});
-    chip.addComponent<FBE>();
+    chip.addComponent<BounceEffect>();
     auto* crumbs = &scene().create("crumbs", &chip).addComponent<SpriteRenderer>("sparkle");
     crumbs->setSortingOrder(1);
     drag->OnDownObject(&chip);
@@ -200,7 +200,7 @@ TEST_F(BubblesDragTest, EndingADragPutsOrdersBackAndTakesTheDraggableStateAway) 
     EXPECT_EQ(crumbs->sortingOrder(), 1);
     EXPECT_EQ(chip.getComponent<Drag>(), nullptr);
     EXPECT_EQ(chip.getComponent<BoxCollider>(), nullptr);
-    EXPECT_EQ(chip.getComponent<FBE>(), nullptr);
+    EXPECT_EQ(chip.getComponent<BounceEffect>(), nullptr);
     EXPECT_FALSE(engine_.tweens().isTweening(chip));
 }
 
@@ -218,13 +218,13 @@ TEST_F(BubblesDragTest, ScrewdriverKeepsItsColliderAndAnObjectWithoutDragIsLeftA
 
 TEST_F(BubblesDragTest, EndingADragWithoutItsColliderFlattensTheObject) {
     GameObject& chip = draggable("chip2", {});
-    chip.addComponent<FBE>();
+    chip.addComponent<BounceEffect>();
     frames(1);
     CollisionScript::DestroyDragWithOutBoxCollider(&chip, nullptr);
     frames(1);
     EXPECT_EQ(chip.transform().localScale(), (Vec3{1, 1, 0}));
     EXPECT_EQ(chip.getComponent<BoxCollider>(), nullptr);
-    EXPECT_EQ(chip.getComponent<FBE>(), nullptr);
+    EXPECT_EQ(chip.getComponent<BounceEffect>(), nullptr);
     EXPECT_NE(chip.getComponent<Drag>(), nullptr);
     EXPECT_FALSE(engine_.tweens().isTweening(chip));
 }

@@ -219,14 +219,14 @@ TEST_F(ClassicTest, ABullseyeOnTheLastArrowGivesOneMore) {
 TEST_F(ClassicTest, AnArrowInTheGoldScoresAndTheNextFollowsAfterAPause) {
     press("startbtn");
     targetAhead(0.1f);
-    const float lolu = classic().lolu->fillAmount();
+    const float meter = classic().accuracyMeter->fillAmount();
     GameObject* shot = classic().arrow.get();
     fullDrawAhead();
     seconds(0.3);
     ASSERT_TRUE(shot->getComponent<rotateArrow>()->collisionOccurred);
     EXPECT_EQ(classic().score, 50);
     EXPECT_EQ(classic().arrows, 21);  // the bonus arrow
-    EXPECT_FLOAT_EQ(classic().lolu->fillAmount(), lolu + 0.04f);
+    EXPECT_FLOAT_EQ(classic().accuracyMeter->fillAmount(), meter + 0.04f);
     EXPECT_EQ(named("rt").getComponent<TextMesh>()->text(), "+50");
     EXPECT_EQ(classic().arrow.get(), shot);  // the hit shows for a moment
     const Vec3 targetBefore = classic().target->transform().position();
@@ -485,7 +485,7 @@ class ClassicPoppingTest : public ClassicTest {
         bubble.setTag("bubble");
         GameObject& item = scene().create(cargo, &bubble);
         item.setTag(tag);
-        classic().Poped_DroppedCandy(&bubble);
+        classic().popBubble(&bubble);
         return item;
     }
     GameObject& bubbleToSlow() {

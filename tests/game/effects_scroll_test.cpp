@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/bg_scrollling.hpp"
+#include "effects/background_scroller.hpp"
 #include "effects/cloud_move.hpp"
 #include "effects/scroll_script.hpp"
 #include "platform/material.hpp"
@@ -28,7 +28,7 @@ class BgScrolllingTest : public EngineTest {
         scene().load([&](Scene& s) {
             GameObject& background = s.create("background");
             background.addComponent<SpriteRenderer>("sky").setSharedMaterial(sky);
-            scroller = &background.addComponent<bgScrollling>();
+            scroller = &background.addComponent<BackgroundScroller>();
             for (const char* name : {"collision", "partical1"}) {
                 particles.push_back(&s.create(name).addComponent<ParticleSystem>(
                     ParticleEmitter{.playOnAwake = false}));
@@ -38,7 +38,7 @@ class BgScrolllingTest : public EngineTest {
     bool logged(const std::string& text) const { return log_.contains(text); }
 
     std::shared_ptr<Material> sky = std::make_shared<Material>();
-    bgScrollling* scroller = nullptr;
+    BackgroundScroller* scroller = nullptr;
     std::vector<ParticleSystem*> particles;
 
   private:
@@ -107,7 +107,8 @@ TEST_F(BgScrolllingTest, DisabledBeforeItsFirstFrameLeavesTheMaterialAsFound) {
 }
 
 TEST_F(BgScrolllingTest, MissingRendererAndParticlesAreLoggedAndSkipped) {
-    scene().load([&](Scene& s) { s.create("background").addComponent<bgScrollling>().speed = 1; });
+    scene().load(
+        [&](Scene& s) { s.create("background").addComponent<BackgroundScroller>().speed = 1; });
     frames(5);
     EXPECT_TRUE(logged("\"background\" has no renderer"));
     EXPECT_TRUE(logged("\"collision\""));

@@ -4,12 +4,12 @@
 #include <ostream>
 #include <vector>
 
+#include "effects/bounce_effect.hpp"
 #include "effects/button_effect.hpp"
 #include "effects/down_arrow_effect.hpp"
 #include "effects/fast_rotate.hpp"
-#include "effects/fbe.hpp"
 #include "effects/jelly_effect.hpp"
-#include "effects/jelly_effect2.hpp"
+#include "effects/lazy_jelly_effect.hpp"
 #include "effects/left_arrow_effect.hpp"
 #include "effects/loop_rotate.hpp"
 #include "effects/right_arrow_effect.hpp"
@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Decorations, TweenedEffectTest,
                                                        0.5,
                                                        Ease::EaseOutElastic,
                                                        LoopType::PingPong},
-                                           TweenedCase{"FBE",
-                                                       attach<FBE>(),
+                                           TweenedCase{"BounceEffect",
+                                                       attach<BounceEffect>(),
                                                        TweenKind::Scale,
                                                        kScale,
                                                        {0.94f, 1.11f, 2},
@@ -259,7 +259,7 @@ TEST_F(JellyEffectTest, JellyAlternatesWideAndTallThroughItsNamedSteps) {
 
 // The steps land exactly on their targets, so a landing is a frame that shows one.
 TEST_F(JellyEffectTest, SlowJellyDrawsAFreshRandomLengthForEveryStep) {
-    place<jelly_effect2>();
+    place<LazyJellyEffect>();
     const Vec3 wide{1.16f, 1.0f, 2};
     const Vec3 tall{1.0f, 1.1f, 2};
     std::vector<int> tallFrames, wideFrames;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "flow/exit_dialog.hpp"
-#include "flow/ts_ads_manager.hpp"
+#include "flow/store_links.hpp"
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_driver.hpp"
@@ -24,7 +24,7 @@ class ExitDialogTest : public test::SessionTest {
     Vec3 panelPlace() { return object("exitDialog").transform().localPosition(); }
     bool flagged() { return GameManager::Instance().b_ExitDialogEnable; }
     std::string ratingPage() {
-        return TsAdsManager::detailsPagePrefix + engine().device().applicationId();
+        return StoreLinks::detailsPagePrefix + engine().device().applicationId();
     }
     void expectClosed() {
         EXPECT_FALSE(dialogShown());

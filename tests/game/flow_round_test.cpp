@@ -6,7 +6,7 @@
 #include "archery/arrow_controller.hpp"
 #include "archery/bow_string_power.hpp"
 #include "archery/target_hitter.hpp"
-#include "flow/ts_ads_manager.hpp"
+#include "flow/store_links.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/ads.hpp"
 #include "platform/device.hpp"
@@ -255,8 +255,8 @@ TEST_F(FlowStoreVisitTest, MenuLinksOpenTheConfiguredAddresses) {
     play("wait 1.5\npress ratebtn\npress morebtn\n");
     const std::vector<std::string>& opened = engine().device().openedUris();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], TsAdsManager::detailsPagePrefix + engine().device().applicationId());
-    EXPECT_EQ(opened[1], TsAdsManager::moreGamesUri);
+    EXPECT_EQ(opened[0], StoreLinks::detailsPagePrefix + engine().device().applicationId());
+    EXPECT_EQ(opened[1], StoreLinks::moreGamesUri);
     EXPECT_EQ(engine().ads().interstitialRequests(), 0) << "links ask for no advertisement";
 }
 

@@ -68,7 +68,7 @@ TEST_F(RoundDisplayTest, TheDrawnCountersAreTheRoundsCountAfterEveryPop) {
         bubble.transform().setPosition({3, 1, 0});
         bubble.child(0)->setTag(tag);
         bubble.setActive(true);
-        manager.getComponent<TargetPopper>()->Poped_DroppedCandy(&bubble);
+        manager.getComponent<TargetPopper>()->popBubble(&bubble);
         then("wait 0.05\n");
         const DrawnParts& frame = drawFrame();
         EXPECT_EQ(frame.shownBy("score_Text"),

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "effects/jelly_effect.hpp"
-#include "effects/jelly_effect2.hpp"
+#include "effects/lazy_jelly_effect.hpp"
 #include "effects/slide_effect.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/ui_button.hpp"
@@ -106,7 +106,7 @@ TEST_F(SceneBindingsTest, EveryButtonCompletionAndDelayedCallResolves) {
     loadAndVisit(scene::kClassicScene);
     // Effects the game keeps that no scene places: their calls on themselves count as well.
     const jelly_effect jelly;
-    const jelly_effect2 jelly2;
+    const LazyJellyEffect jelly2;
     const SlideEffect slide;
     for (const Behaviour* unplaced :
          {static_cast<const Behaviour*>(&jelly), static_cast<const Behaviour*>(&jelly2),

@@ -5,8 +5,8 @@
 
 #include "platform/settings_store.hpp"
 #include "state/bg_sound_controller.hpp"
+#include "state/challenge_state_seeder.hpp"
 #include "state/game_manager.hpp"
-#include "state/scene_manager.hpp"
 #include "state/shared_state.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -72,7 +72,8 @@ TEST_F(StateSceneManagerTest, FirstCounterAtZeroRaisesAllThree) {
         SCOPED_TRACE(c.name);
         for (std::size_t i = 0; i < keys.size(); ++i)
             store.setInt(keys[i], c.before[i].value_or(0));
-        scene().load([](Scene& s) { s.create("SceneManager").addComponent<SceneManager>(); });
+        scene().load(
+            [](Scene& s) { s.create("sceneManager").addComponent<ChallengeStateSeeder>(); });
         frames(1);
         for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.getInt(keys[i]), c.after[i]);
     }
@@ -80,7 +81,8 @@ TEST_F(StateSceneManagerTest, FirstCounterAtZeroRaisesAllThree) {
 
 TEST_F(StateSceneManagerTest, SeedsOnlyOnceAcrossStarts) {
     for (int start = 0; start < 3; ++start) {
-        scene().load([](Scene& s) { s.create("SceneManager").addComponent<SceneManager>(); });
+        scene().load(
+            [](Scene& s) { s.create("sceneManager").addComponent<ChallengeStateSeeder>(); });
         frames(1);
     }
     EXPECT_EQ(engine_.settings().getInt("challengeState2"), 1);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "state/common_class.hpp"
+#include "state/name_number_reader.hpp"
 
 namespace qp {
 namespace {
@@ -30,23 +30,23 @@ TEST(StateSplitNumberTest, GivesTheLastNumberThatFitsAnInt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CommonClass common;
+        NameNumberReader common;
         const std::optional<std::string> expected =
             c.expected ? std::optional<std::string>(c.expected) : std::nullopt;
         EXPECT_EQ(common.splitNumber(c.name), expected);
-        EXPECT_EQ(common.input, expected);
+        EXPECT_EQ(common.lastNumber, expected);
     }
 }
 
 TEST(StateSplitNumberTest, ANameWithoutANumberGivesThePreviousResultOfTheSameObject) {
-    CommonClass common;
+    NameNumberReader common;
     EXPECT_EQ(common.splitNumber("no digits here"), std::nullopt);
     EXPECT_EQ(common.splitNumber(""), std::nullopt);
     EXPECT_EQ(common.splitNumber("storemenu2"), "2");
     EXPECT_EQ(common.splitNumber("bows"), "2");
     EXPECT_EQ(common.splitNumber("x99999999999"), "2");
 
-    CommonClass other;
+    NameNumberReader other;
     EXPECT_EQ(other.splitNumber("bows"), std::nullopt);
 }
 

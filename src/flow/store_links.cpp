@@ -1,15 +1,15 @@
-#include "flow/ts_ads_manager.hpp"
+#include "flow/store_links.hpp"
 
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
 
 namespace qp {
 
-void TsAdsManager::RateUs(Engine& engine) {
+void StoreLinks::openRatingPage(Engine& engine) {
     engine.device().openUri(detailsPagePrefix + engine.device().applicationId());
 }
 
-void TsAdsManager::LoadMoreFun(Engine& engine) {
+void StoreLinks::openMoreGames(Engine& engine) {
     engine.device().openUri(moreGamesUri);
 }
 

@@ -1,4 +1,4 @@
-#include "state/scene_manager.hpp"
+#include "state/challenge_state_seeder.hpp"
 
 #include <array>
 #include <string_view>
@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 3> kChallengeStateKeys{"challengeState1",
 
 }  // namespace
 
-void SceneManager::start() {
+void ChallengeStateSeeder::start() {
     SettingsStore& store = engine().settings();
     // Only the first counter decides; the others are raised with it whatever they hold.
     if (store.getInt(kChallengeStateKeys.front()) != 0) return;

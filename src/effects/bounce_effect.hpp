@@ -5,7 +5,8 @@
 namespace qp {
 
 // Makes its object bounce in place, narrower and taller (0.94 by 1.11) and back, for ever.
-class FBE : public Cloneable<FBE, Behaviour> {
+// Formerly `FBE`.
+class BounceEffect : public Cloneable<BounceEffect, Behaviour> {
   public:
     void start() override;
 };

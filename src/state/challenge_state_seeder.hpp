@@ -6,7 +6,8 @@ namespace qp {
 
 // Seeds the three challenge-state counters on the first start. Nothing reads them; they are
 // kept because saved files carry them.
-class SceneManager : public Cloneable<SceneManager, Behaviour> {
+// Formerly `SceneManager`; the scene object that carries it is still "sceneManager".
+class ChallengeStateSeeder : public Cloneable<ChallengeStateSeeder, Behaviour> {
   public:
     void start() override;
 };

@@ -1,4 +1,4 @@
-#include "effects/bg_scrollling.hpp"
+#include "effects/background_scroller.hpp"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ constexpr int kParticleSortingOrder = 50;
 
 }  // namespace
 
-void bgScrollling::start() {
+void BackgroundScroller::start() {
     if (Material* material = sharedMaterial()) {
         savedOffset = material->mainTextureOffset;
         saved_ = true;
@@ -29,7 +29,7 @@ void bgScrollling::start() {
     startParticles("partical1");
 }
 
-void bgScrollling::update() {
+void BackgroundScroller::update() {
     Material* material = sharedMaterial();
     if (!material) return;
     const double widths = engine().clock().time * speed;
@@ -39,17 +39,17 @@ void bgScrollling::update() {
     material->mainTextureOffset = {u, 0};
 }
 
-void bgScrollling::onDisable() {
+void BackgroundScroller::onDisable() {
     if (!saved_) return;
     if (Material* material = sharedMaterial()) material->mainTextureOffset = savedOffset;
 }
 
-Material* bgScrollling::sharedMaterial() const {
+Material* BackgroundScroller::sharedMaterial() const {
     if (!renderer_) renderer_ = gameObject().getComponent<Renderer>();
     return renderer_ ? renderer_->sharedMaterial().get() : nullptr;
 }
 
-void bgScrollling::startParticles(const char* objectName) {
+void BackgroundScroller::startParticles(const char* objectName) {
     GameObject* object = gameObject().scene().find(objectName);
     auto* particles = object ? object->getComponent<ParticleSystem>() : nullptr;
     if (!particles) {

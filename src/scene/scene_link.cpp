@@ -1,4 +1,4 @@
-#include "classic/scene_link.hpp"
+#include "scene/scene_link.hpp"
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"

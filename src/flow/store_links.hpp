@@ -6,8 +6,9 @@ namespace qp {
 
 class Engine;
 
-// The two links out of the game, both to the app store.
-class TsAdsManager {
+// The two links out of the game, both to the app store. Formerly `TsAdsManager`, with
+// `RateUs` and `LoadMoreFun`; it never held advertisements.
+class StoreLinks {
   public:
     // Settings with their defaults; the store page is the prefix followed by the
     // application id the device reports.
@@ -15,8 +16,8 @@ class TsAdsManager {
     static inline std::string moreGamesUri =
         "https://play.google.com/store/search?q=quiverpop&c=apps";
 
-    static void RateUs(Engine& engine);
-    static void LoadMoreFun(Engine& engine);
+    static void openRatingPage(Engine& engine);
+    static void openMoreGames(Engine& engine);
 };
 
 }  // namespace qp

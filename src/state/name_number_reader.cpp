@@ -1,4 +1,4 @@
-#include "state/common_class.hpp"
+#include "state/name_number_reader.hpp"
 
 #include <charconv>
 #include <cstdint>
@@ -21,16 +21,16 @@ std::optional<std::int32_t> parseDigits(std::string_view digits) {
 
 }  // namespace
 
-std::optional<std::string> CommonClass::splitNumber(std::string_view objectname) {
+std::optional<std::string> NameNumberReader::splitNumber(std::string_view objectname) {
     std::size_t pos = 0;
     while (pos < objectname.size()) {
         while (pos < objectname.size() && !isDigit(objectname[pos])) ++pos;
         const std::size_t begin = pos;
         while (pos < objectname.size() && isDigit(objectname[pos])) ++pos;
         if (auto value = parseDigits(objectname.substr(begin, pos - begin)))
-            input = std::to_string(*value);
+            lastNumber = std::to_string(*value);
     }
-    return input;
+    return lastNumber;
 }
 
 }  // namespace qp

@@ -13,7 +13,8 @@ class Renderer;
 // material, so every object drawn with that material scrolls with it. Disabling it puts the
 // offset back as it was found. It also brings the particle systems of "collision" and
 // "partical1" in front of the background and starts them.
-class bgScrollling : public Cloneable<bgScrollling, Behaviour> {
+// Formerly `bgScrollling`.
+class BackgroundScroller : public Cloneable<BackgroundScroller, Behaviour> {
   public:
     // Texture widths a second; negative scrolls the other way.
     float speed = 0;

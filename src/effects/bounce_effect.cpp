@@ -1,10 +1,10 @@
-#include "effects/fbe.hpp"
+#include "effects/bounce_effect.hpp"
 
 #include "effects/decoration_tweens.hpp"
 
 namespace qp {
 
-void FBE::start() {
+void BounceEffect::start() {
     startElasticPulse(*this, {0.94f, 1.11f});
 }
 

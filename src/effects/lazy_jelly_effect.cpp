@@ -1,4 +1,4 @@
-#include "effects/jelly_effect2.hpp"
+#include "effects/lazy_jelly_effect.hpp"
 
 #include "effects/decoration_tweens.hpp"
 #include "platform/engine.hpp"
@@ -13,21 +13,22 @@ constexpr Vec2 kTall{1.0f, 1.1f};
 
 }  // namespace
 
-void jelly_effect2::start() {
+void LazyJellyEffect::start() {
     startSquash(*this, kWide, kFirstWideningSeconds, "bht2");
 }
 
-void jelly_effect2::bht() {
+void LazyJellyEffect::squashWide() {
     startSquash(*this, kWide, engine().random().range(0.6f, 1.0f), "bht2");
 }
 
-void jelly_effect2::bht2() {
+void LazyJellyEffect::squashTall() {
     startSquash(*this, kTall, engine().random().range(0.1f, 0.5f), "bht");
 }
 
-const CallTable& jelly_effect2::callTable() const {
-    static const CallTable table =
-        CallTable{}.add("bht", &jelly_effect2::bht).add("bht2", &jelly_effect2::bht2);
+const CallTable& LazyJellyEffect::callTable() const {
+    static const CallTable table = CallTable{}
+                                       .add("bht", &LazyJellyEffect::squashWide)
+                                       .add("bht2", &LazyJellyEffect::squashTall);
     return table;
 }
 
