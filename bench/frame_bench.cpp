@@ -12,6 +12,7 @@
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
 #include "archery/arrow_controller.hpp"
+#include "archery/bow_draw.hpp"
 #include "archery/target_hitter.hpp"
 #include "archery/target_popper.hpp"
 #include "bubbles/bubble_spawner.hpp"
@@ -164,7 +165,7 @@ class BusyRound {
         arrow.setActive(true);
         auto& body = *arrow.getComponent<qp::Rigidbody>();
         body.setUseGravity(true);
-        body.setConstraints(qp::ArrowController::kFlightConstraints);
+        body.setConstraints(qp::bow_draw::kFlightConstraints);
         const float angle = place_.range(kBowAngleMin, kBowAngleMax);
         const float speed = place_.range(kShotSpeedMin, kShotSpeedMax);
         body.setVelocity({speed * std::cos(angle), speed * std::sin(angle), 0});

@@ -13,9 +13,12 @@
 
 #include "app/classic_autoplay.hpp"
 #include "app/game_session.hpp"
+#include "archery/arrow_controller.hpp"
+#include "archery/bow_draw.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/ui_button.hpp"
@@ -31,16 +34,16 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kGravity = -9.81f;
-constexpr float kFullDrawSpeed = 50;
-constexpr float kFullDrawDistance = 3;
 constexpr float kLongestFlight = 2.0f;
 constexpr float kFlightStep = 0.02f;
 constexpr double kTargetMemory = 1.5;  // seconds a bubble shot at is left to that arrow
 constexpr double kRoundSlack = 40;     // seconds past a round's length before giving up
-// The drawing bounds, kept a few pixels inside.
-constexpr Vec2 kDrawMin{4, 43};
-constexpr Vec2 kDrawMax{886, 563};
+// The bow's drawing bounds, kept a few pixels inside.
+constexpr float kDrawMargin = 4;
+constexpr Vec2 kDrawMin{ArrowController::kDrawMinX + kDrawMargin,
+                        ArrowController::kDrawMinY + kDrawMargin};
+constexpr Vec2 kDrawMax{ArrowController::kDrawMaxX - kDrawMargin,
+                        ArrowController::kDrawMaxY - kDrawMargin};
 
 GameObject* findAnywhere(Scene& scene, const std::string& name) {
     GameObject* found = nullptr;
@@ -129,13 +132,18 @@ void addFrameFigures(json& round, FrameStepper& frames) {
     if (const std::optional<long> kb = residentKb()) round["rss_kb"] = *kb;
 }
 
-std::string AutoplayPlayer::press(const std::string& name) {
-    const std::vector<UiButton*> buttons = engine_.ui().pressableButtons(name);
+std::string pressControl(Engine& engine, FrameStepper& frames, const std::string& name) {
+    const std::vector<UiButton*> buttons = engine.ui().pressableButtons(name);
     if (buttons.size() != 1) return "the control \"" + name + "\" cannot be pressed now";
     auto* node = buttons.front()->gameObject().getComponent<UiNode>();
-    input_.tap(input_.nextFrame(), node->worldRect().centre());
-    frames_.stepFrames(2);
+    ScriptedInput& input = frames.input();
+    input.tap(input.nextFrame(), node->worldRect().centre());
+    frames.stepFrames(2);
     return {};
+}
+
+std::string AutoplayPlayer::press(const std::string& name) {
+    return pressControl(engine_, frames_, name);
 }
 
 std::string AutoplayPlayer::enterRound() {
@@ -199,11 +207,13 @@ std::optional<Vec2> AutoplayPlayer::aimAt(const Camera& camera, Vec3 from, Vec3 
                                           Vec3 velocity) const {
     for (float t = kFlightStep * 3; t <= kLongestFlight; t += kFlightStep) {
         const Vec3 meet = target + velocity * t;
-        const Vec3 need{(meet.x - from.x) / t, (meet.y - from.y - 0.5f * kGravity * t * t) / t, 0};
+        const Vec3 need{(meet.x - from.x) / t,
+                        (meet.y - from.y - 0.5f * PhysicsWorld::kGravity * t * t) / t, 0};
         const float speed = need.length();
-        if (speed > kFullDrawSpeed || speed <= 0) continue;
+        if (speed > bow_draw::kFullDrawSpeed || speed <= 0) continue;
         const Vec3 direction = need / speed;
-        const Vec3 pointer = from - direction * (kFullDrawDistance * speed / kFullDrawSpeed);
+        const Vec3 pointer =
+            from - direction * (bow_draw::kFullDrawDistance * speed / bow_draw::kFullDrawSpeed);
         const Vec3 pixel = camera.worldToScreen(pointer);
         if (insideDrawingBounds(pixel)) return Vec2{pixel.x, pixel.y};
     }

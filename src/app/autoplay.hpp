@@ -55,6 +55,10 @@ std::optional<long> residentKb();
 // Adds the round's worst frame (wall and CPU time) and, where known, the memory in use at its end.
 void addFrameFigures(nlohmann::json& round, FrameStepper& frames);
 
+// Taps the one shown, enabled control named `name` and lets two frames pass. Returns an empty
+// string, or why it cannot be pressed now.
+std::string pressControl(Engine& engine, FrameStepper& frames, const std::string& name);
+
 // A built-in player for headless runs. It plays only through the real input path (pointer
 // down inside the drawing bounds, a frame of drawing, release) and reads only what the screen
 // shows: where the bubbles are, what they carry, the result panel. One JSON object per

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/autoplay.hpp"
+#include "archery/bow_draw.hpp"
 #include "classic/bow_and_arrow.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -14,8 +15,6 @@
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings_store.hpp"
-#include "platform/ui_button.hpp"
-#include "platform/ui_node.hpp"
 #include "platform/ui_system.hpp"
 #include "scene/classic_scene.hpp"
 
@@ -99,14 +98,7 @@ class ClassicPlayer {
   private:
     bowAndArrow* classic() const { return bowAndArrow::instance.get(); }
 
-    std::string press(const std::string& name) {
-        const std::vector<UiButton*> buttons = engine_.ui().pressableButtons(name);
-        if (buttons.size() != 1) return "the control \"" + name + "\" cannot be pressed now";
-        auto* node = buttons.front()->gameObject().getComponent<UiNode>();
-        input_.tap(input_.nextFrame(), node->worldRect().centre());
-        frames_.stepFrames(2);
-        return {};
-    }
+    std::string press(const std::string& name) { return pressControl(engine_, frames_, name); }
 
     bool waitFor(const std::function<bool()>& done, double seconds) {
         const double end = engine_.clock().time + seconds;
@@ -133,14 +125,14 @@ class ClassicPlayer {
                 velocity = {(meet.x - from.x) / time,
                             (meet.y - from.y - 0.5f * PhysicsWorld::kGravity * time * time) / time,
                             0};
-                const float pull = velocity.length() / bowAndArrow::kFullDrawSpeed;
+                const float pull = velocity.length() / bow_draw::kFullDrawSpeed;
                 from = bow + velocity / velocity.length() * (bowAndArrow::kArrowStartX - pull);
             }
             const float speed = velocity.length();
-            if (speed > bowAndArrow::kFullDrawSpeed || speed <= 0) continue;
+            if (speed > bow_draw::kFullDrawSpeed || speed <= 0) continue;
             const Vec3 pointer =
-                bow - velocity / speed *
-                          (bowAndArrow::kFullDrawDistance * speed / bowAndArrow::kFullDrawSpeed);
+                bow -
+                velocity / speed * (bow_draw::kFullDrawDistance * speed / bow_draw::kFullDrawSpeed);
             const Vec3 pixel = camera->worldToScreen(pointer);
             const Vec2 p{pixel.x, pixel.y};
             if (p.x > kPressMin.x && p.x < kPressMax.x && p.y > kPressMin.y && p.y < kPressMax.y &&

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <string>
 
 #include "archery/arrow_flight.hpp"
 #include "archery/bow_string_power.hpp"
-#include "archery/cam_movement.hpp"
 #include "flow/ui_manager.hpp"
 #include "input/play_controls.hpp"
 #include "platform/audio_source.hpp"
-#include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
@@ -19,7 +16,6 @@
 #include "platform/log.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/player_options.hpp"
-#include "platform/raycast.hpp"
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
@@ -127,7 +123,7 @@ void ArrowController::removeStaleArrows(GameObject& onBow) {
 }
 
 void ArrowController::createArrow(bool /*hitTarget*/, GameObject* /*obj*/) {
-    if (camMovement* follow = cameraMovement()) follow->resetCamera();
+    camera_.sendHome(gameObject().scene());
     GameObject* onBow = bow.get();
     GameObject* chosen = itemInUse("arrows", Arrows_Bundles);
     if (!onBow || !chosen) {
@@ -167,7 +163,7 @@ void ArrowController::notePress(const Input& input) {
 
 bool ArrowController::drawingAllowed(const Input& input) const {
     const Vec2 p = input.pointerPosition();
-    const bool inBounds = p.x > 0 && p.x < kDrawMaxX && p.y > kDrawMinY && p.y < kDrawMaxY;
+    const bool inBounds = p.x > kDrawMinX && p.x < kDrawMaxX && p.y > kDrawMinY && p.y < kDrawMaxY;
     return input.pointerHeld() && pressInWorld_ && inBounds && bow && bow->childCount() > 1 &&
            arrowSettled && !UI_Manager::gamepause_status;
 }
@@ -228,7 +224,7 @@ void ArrowController::playWithKeys(const Input& input) {
             play(drawSound_, "BowDraw");
             stringPullSoundPlayed = true;
         }
-        pull(keyAim_, std::min(1.0f, keyDrawSeconds_ / kFullDrawSeconds));
+        pull({keyAim_, std::min(1.0f, keyDrawSeconds_ / kFullDrawSeconds)});
         arrowPrepared = true;
     } else if (keysDrawing_ && !held) {
         keysDrawing_ = false;
@@ -285,64 +281,44 @@ void ArrowController::restAfterPausedRelease() {
 }
 
 void ArrowController::prepareArrow() {
-    Camera* camera = mainCamera();
-    const Vec2 pointer = engine().input().pointerPosition();
-    RaycastHit hit;
-    const bool hitSomething =
-        camera && engine().physics().raycast(camera->screenPointToRay({pointer.x, pointer.y, 0}),
-                                             kRayLength, hit, kAllLayers, true);
-    if (hitSomething && !arrowShot && bow) {
-        posX = hit.point.x;
-        posY = hit.point.y;
-        const Vec3 from = bow->transform().position();
-        const float dx = from.x - posX;
-        const float dy = from.y - posY;
-        pull(std::atan2(dy, dx) * kRadToDeg,
-             std::clamp(std::sqrt(dx * dx + dy * dy) / kFullDrawDistance, 0.0f, 1.0f));
+    const std::optional<Vec3> hit =
+        bow_draw::pointerOnWorld(engine(), camera_.camera(gameObject().scene()));
+    if (hit && !arrowShot && bow) {
+        posX = hit->x;
+        posY = hit->y;
+        pull(bow_draw::pullTowards(bow->transform().position(), *hit));
     }
     if (!UI_Manager::gamepause_status) arrowPrepared = true;
 }
 
-void ArrowController::pull(float angle, float draw) {
-    bow->transform().setEulerAngles({0, 0, angle});
-    length = draw;
-    stringPullout = {kStringRest.x - length, kStringRest.y, kDrawnStringDepth};
-    if (arrow) {
-        Vec3 local = arrow->transform().localPosition();
-        local.x = arrowStartX - length;
-        arrow->transform().setLocalPosition(local);
-    }
+void ArrowController::pull(bow_draw::Pull toward) {
+    length = toward.draw;
+    stringPullout = bow_draw::pullBow(bow->transform(), arrow.get(), arrowStartX, toward);
 }
 
 void ArrowController::shootArrow() {
     if (auto* body = arrow ? arrow->getComponent<Rigidbody>() : nullptr) {
         arrowShot = true;
-        body->setUseGravity(true);
-        body->setConstraints(kFlightConstraints);
-        arrow->setParent(gameManager.get());
-        body->addForce(launchVelocity(), ForceMode::VelocityChange);
+        bow_draw::launch(*arrow, *body, gameManager.get(), aim(), length);
         std::erase_if(shotArrows_, [](const Ref<GameObject>& shot) { return !shot; });
         shotArrows_.emplace_back(arrow.get());
     }
     stringPullout = stringRestPosition;
-    if (camMovement* follow = cameraMovement()) {
-        follow->resetCamera();
-        follow->setArrow(arrow.get());
-    }
+    camera_.follow(gameObject().scene(), arrow.get());
 }
 
 void ArrowController::takeBackArrows() {
     for (const Ref<GameObject>& shot : shotArrows_)
         if (shot) gameObject().scene().destroy(*shot);
     shotArrows_.clear();
-    if (camMovement* follow = cameraMovement()) follow->resetCamera();
+    camera_.sendHome(gameObject().scene());
 }
 
-Vec3 ArrowController::launchVelocity() const {
+// The arrow leaves along the bow's turn.
+Quat ArrowController::aim() const {
     const Vec3 arrowAngles = arrow->transform().eulerAngles();
     const float bowAngle = bow ? bow->transform().eulerAngles().z : arrowAngles.z;
-    const Quat aim = Quat::fromEuler({arrowAngles.x, arrowAngles.y, bowAngle});
-    return aim.rotate({length * kFullDrawSpeed, 0, 0});
+    return Quat::fromEuler({arrowAngles.x, arrowAngles.y, bowAngle});
 }
 
 // Computed by the physics world from where the arrow is and what a release would give it, so
@@ -355,7 +331,7 @@ void ArrowController::showAimGuide() {
     aimGuide->setActive(shown);
     if (!shown) return;
     const Vec3 from = arrow->transform().position();
-    const Vec3 v = launchVelocity();
+    const Vec3 v = bow_draw::launchVelocity(aim(), length);
     const int dots = aimGuide->childCount();
     const std::vector<Vec2> path = engine().physics().predictPath(
         *body, {from.x, from.y}, {v.x, v.y}, dots * kGuideStepsPerDot, true);
@@ -383,17 +359,6 @@ void ArrowController::play(Ref<AudioSource>& source, const char* objectName) {
     } else {
         log::warn("no audio source \"{}\" to play", objectName);
     }
-}
-
-Camera* ArrowController::mainCamera() {
-    if (!camera_ || !camera_->gameObject().activeInHierarchy())
-        camera_ = Camera::main(gameObject().scene());
-    return camera_.get();
-}
-
-camMovement* ArrowController::cameraMovement() {
-    Camera* camera = mainCamera();
-    return camera ? camera->gameObject().getComponent<camMovement>() : nullptr;
 }
 
 }  // namespace qp

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archery/bow_camera.hpp"
+#include "archery/bow_draw.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
@@ -11,10 +13,8 @@
 namespace qp {
 
 class AudioSource;
-class Camera;
 class Input;
 class LineRenderer;
-class camMovement;
 
 // The mode-based round's bow: equips the bow and arrow in use, nocks arrows, draws the string
 // while the pointer is held and shoots on release. The keyboard and a controller play it too:
@@ -24,21 +24,15 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
   public:
     // Where on the screen, in pixels, a held pointer draws the string; the rest of the screen
     // belongs to the round's buttons and bars.
+    static constexpr float kDrawMinX = 0;
     static constexpr float kDrawMaxX = 890;
     static constexpr float kDrawMinY = 39;
     static constexpr float kDrawMaxY = 567;
-    // A pointer this far from the bow is a full draw, which starts the arrow at full speed.
-    static constexpr float kFullDrawDistance = 3;
-    static constexpr float kFullDrawSpeed = 50;
-    static constexpr float kRayLength = 1000;
-    static constexpr Vec3 kStringRest{-0.44f, -0.06f, 0};
-    // A drawn string sits behind the bow.
-    static constexpr float kDrawnStringDepth = 2;
+    // At rest the string lies in the bow's plane.
+    static constexpr Vec3 kStringRest{bow_draw::kStringRest.x, bow_draw::kStringRest.y, 0};
     static constexpr float kArrowStartX = 0.3f;
     // Where the first bow holds its arrow; every other bow holds it at kArrowStartX.
     static constexpr float kFirstBowArrowX = 0.6f;
-    // Position z and rotations x and y held: the flight stays in the plane.
-    static constexpr int kFlightConstraints = 56;
     // The aim of the keyboard and the controller, in degrees of the bow's turn: 0 along x, up
     // positive.
     static constexpr float kStartAim = 20;
@@ -72,7 +66,8 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     bool stringReleaseSoundPlayed = false;
     bool arrowSwooshSoundPlayed = false;
     Vec3 stringPullout;
-    Vec3 stringRestPosition{-0.44f, -0.06f, 2};
+    Vec3 stringRestPosition{bow_draw::kStringRest.x, bow_draw::kStringRest.y,
+                            bow_draw::kDrawnStringDepth};
 
     void start() override;
     void update() override;
@@ -105,18 +100,15 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     void restAfterPausedRelease();
     void playWithKeys(const Input& input);
     void turnAim(const Input& input);
-    // The bow turned to `angle` degrees and its string drawn `draw` of the way (0..1).
-    void pull(float angle, float draw);
+    void pull(bow_draw::Pull toward);
     void pauseForLostPad();
-    // The velocity a release now gives the arrow.
-    Vec3 launchVelocity() const;
+    // The way a release now sends the arrow.
+    Quat aim() const;
     void showAimGuide();
     void removeStaleArrows(GameObject& onBow);
     void play(Ref<AudioSource>& source, const char* objectName);
-    Camera* mainCamera();
-    camMovement* cameraMovement();
 
-    Ref<Camera> camera_;
+    BowCamera camera_;
     Ref<AudioSource> drawSound_;
     Ref<AudioSource> releaseSound_;
     Ref<AudioSource> swooshSound_;

@@ -1,20 +1,14 @@
 #include "classic/bow_and_arrow.hpp"
 
-#include <algorithm>
-#include <cmath>
-
-#include "archery/cam_movement.hpp"
 #include "classic/classic_bubble_spawner.hpp"
 #include "classic/target_rings.hpp"
 #include "platform/audio_source.hpp"
-#include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
 #include "platform/line_renderer.hpp"
 #include "platform/log.hpp"
 #include "platform/material.hpp"
-#include "platform/physics_world.hpp"
 #include "platform/random.hpp"
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
@@ -126,27 +120,14 @@ void bowAndArrow::showArrows() {
 }
 
 void bowAndArrow::prepareArrow() {
-    Camera* camera = mainCamera();
-    const Vec2 pointer = engine().input().pointerPosition();
-    bool hit = false;
-    if (camera) {
-        mouseRay1 = camera->screenPointToRay({pointer.x, pointer.y, 0});
-        hit = engine().physics().raycast(mouseRay1, kRayLength, rayHit, kAllLayers, true);
-    }
+    const std::optional<Vec3> hit =
+        bow_draw::pointerOnWorld(engine(), camera_.camera(gameObject().scene()));
     if (hit && !arrowShot) {
-        posX = rayHit.point.x;
-        posY = rayHit.point.y;
-        const Vec3 from = transform().position();
-        const float dx = from.x - posX;
-        const float dy = from.y - posY;
-        transform().setEulerAngles({0, 0, std::atan2(dy, dx) * kRadToDeg});
-        length = std::clamp(std::sqrt(dx * dx + dy * dy) / kFullDrawDistance, 0.0f, 1.0f);
-        stringPullout = {kStringRest.x - length, kStringRest.y, kStringRest.z};
-        if (arrow) {
-            Vec3 local = arrow->transform().localPosition();
-            local.x = arrowStartX - length;
-            arrow->transform().setLocalPosition(local);
-        }
+        posX = hit->x;
+        posY = hit->y;
+        const bow_draw::Pull pull = bow_draw::pullTowards(transform().position(), *hit);
+        length = pull.draw;
+        stringPullout = bow_draw::pullBow(transform(), arrow.get(), arrowStartX, pull);
     }
     arrowPrepared = true;
 }
@@ -154,18 +135,12 @@ void bowAndArrow::prepareArrow() {
 void bowAndArrow::shootArrow() {
     if (arrow && !arrow->getComponent<Rigidbody>()) {
         arrowShot = true;
-        auto& body = arrow->addComponent<Rigidbody>();
-        body.setConstraints(kFlightConstraints);
-        arrow->setParent(gameManager.get());
-        body.addForce(transform().rotation().rotate({kFullDrawSpeed * length, 0, 0}),
-                      ForceMode::VelocityChange);
+        bow_draw::launch(*arrow, arrow->addComponent<Rigidbody>(), gameManager.get(),
+                         transform().rotation(), length);
     }
     arrowPrepared = false;
     stringPullout = stringRestPosition;
-    if (camMovement* follow = cameraMovement()) {
-        follow->resetCamera();
-        follow->setArrow(arrow.get());
-    }
+    camera_.follow(gameObject().scene(), arrow.get());
 }
 
 void bowAndArrow::drawBowString() {
@@ -179,7 +154,7 @@ void bowAndArrow::drawBowString() {
 void bowAndArrow::createArrow(bool hitTarget, GameObject* obj) {
     log::info("classic arrow ended on \"{}\" ({}); {} left in the quiver", nameOf(obj),
               hitTarget ? "a target hit" : "no target hit", arrows);
-    if (camMovement* follow = cameraMovement()) follow->resetCamera();
+    camera_.sendHome(gameObject().scene());
     stringPullSoundPlayed = stringReleaseSoundPlayed = arrowSwooshSoundPlayed = false;
     if (arrows < 1) {
         endRound();
@@ -275,17 +250,6 @@ void bowAndArrow::playClip(const char* clip) {
     } else {
         log::warn("the classic bow has no audio source for \"{}\"", clip);
     }
-}
-
-Camera* bowAndArrow::mainCamera() {
-    if (!camera_ || !camera_->gameObject().activeInHierarchy())
-        camera_ = Camera::main(gameObject().scene());
-    return camera_.get();
-}
-
-camMovement* bowAndArrow::cameraMovement() {
-    Camera* camera = mainCamera();
-    return camera ? camera->gameObject().getComponent<camMovement>() : nullptr;
 }
 
 }  // namespace qp

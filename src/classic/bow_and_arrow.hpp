@@ -2,20 +2,19 @@
 
 #include <vector>
 
+#include "archery/bow_camera.hpp"
+#include "archery/bow_draw.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
-#include "platform/raycast.hpp"
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
 #include "state/shared_state.hpp"
 
 namespace qp {
 
-class Camera;
 class LineRenderer;
 class UiImage;
 class UiText;
-class camMovement;
 class ClassicBubbleSpawner;
 
 // The classic round on the bow's object: its screens, the quiver of arrows shot at the ring
@@ -29,17 +28,14 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     // Arrows in the quiver when a round starts; one is nocked at once.
     static constexpr int kQuiver = 21;
     static constexpr float kArrowStartX = 0.7f;
-    static constexpr Vec3 kStringTop{-0.44f, 1.43f, 2};
-    static constexpr Vec3 kStringRest{-0.44f, -0.06f, 2};
-    static constexpr Vec3 kStringBottom{-0.44f, -1.32f, 2};
+    // The whole string lies behind the bow.
+    static constexpr Vec3 kStringTop{-0.44f, 1.43f, bow_draw::kDrawnStringDepth};
+    static constexpr Vec3 kStringRest{bow_draw::kStringRest.x, bow_draw::kStringRest.y,
+                                      bow_draw::kDrawnStringDepth};
+    static constexpr Vec3 kStringBottom{-0.44f, -1.32f, bow_draw::kDrawnStringDepth};
     static constexpr float kStringWidth = 0.05f;
     // Over the bow, under the nocked arrow.
     static constexpr int kStringSortingOrder = 11;
-    static constexpr float kFullDrawDistance = 3;
-    static constexpr float kFullDrawSpeed = 50;
-    static constexpr float kRayLength = 1000;
-    // Position z and rotations x and y held: the flight stays in the plane.
-    static constexpr int kFlightConstraints = 56;
     static constexpr float kMeterStep = 0.04f;
     static constexpr float kMissMeterStep = 0.045f;
     static constexpr float kTimeStep = 0.016f;
@@ -81,8 +77,6 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     Ref<GameObject> Instantiate_Bubbles;
 
     Ref<GameObject> arrow;
-    Ray mouseRay1;
-    RaycastHit rayHit;
     float posX = 0;
     float posY = 0;
     std::vector<Vec3> bowStringPosition;
@@ -153,10 +147,8 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     void weighBubbles(float mass, float drag, float angularDrag);
     void setSlowDownMark(float alpha);
     void liftSlowDown();
-    Camera* mainCamera();
-    camMovement* cameraMovement();
 
-    Ref<Camera> camera_;
+    BowCamera camera_;
     RoutineHandle timer_;
     // A press draws only when it began on the world during a round: a tap on a control, or
     // the tap that started the round, never looses an arrow.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archery/arrow_controller.hpp"
+#include "archery/bow_draw.hpp"
 #include "flow/first_shot_hint.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/engine.hpp"
@@ -72,7 +73,7 @@ TEST_F(KeysRoundTest, HoldingSpaceDrawsAndLettingGoShootsAlongTheAim) {
     ASSERT_NE(arrow, nullptr);
     const Vec3 v = arrow->getComponent<Rigidbody>()->velocity();
     EXPECT_NEAR(std::atan2(v.y, v.x) * kRadToDeg, aim, 1);
-    EXPECT_NEAR(std::hypot(v.x, v.y), ArrowController::kFullDrawSpeed, 1);
+    EXPECT_NEAR(std::hypot(v.x, v.y), bow_draw::kFullDrawSpeed, 1);
 }
 
 TEST_F(KeysRoundTest, TheStickAimsAndTheTriggerDraws) {
