@@ -278,8 +278,7 @@ json AutoplayPlayer::roundReport(double simSeconds, double wallMs) {
         const std::string challenge = "ForTime" + std::to_string(options_.challenge);
         out["mode"] = "time";
         out["challenge"] = options_.challenge;
-        out["stage"] =
-            PrefsManager::Get_Unit_Key(challenge, PrefsManager::ChanllengeState_Unit_Key);
+        out["stage"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::ChallengeState_Unit_Key);
         out["target"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::Target_Unit_Key);
     }
     out["score"] = UI_ManagerFields::score;

@@ -51,10 +51,10 @@ std::string numbered(const char* stem, int n) {
 
 void BubbleSpawner::BubbleSetting_Initializer() {
     Instantiate_Bubbles = gameObject().scene().find("Instantiate_Bubbles");
-    bubble_popingcount = 0;
+    bubblesMade = 0;
     bubbleinstantiate_check = true;
     stopRoutine(chain_);
-    bubble_Tpye_Specifer(UI_Manager::mode_name, UI_Manager::mode_timer);
+    startBubblesForMode(UI_Manager::mode_name, UI_Manager::mode_timer);
 }
 
 void BubbleSpawner::StopSpawning() {
@@ -65,8 +65,8 @@ void BubbleSpawner::StopSpawning() {
     young_.clear();
 }
 
-void BubbleSpawner::bubble_Tpye_Specifer(const std::optional<std::string>& game_mode,
-                                         const std::optional<std::string>& mode_timer) {
+void BubbleSpawner::startBubblesForMode(const std::optional<std::string>& game_mode,
+                                        const std::optional<std::string>& mode_timer) {
     if (game_mode == kCandyMode) {
         loadCandyLevel(*game_mode);
     } else if (game_mode == kTimeMode) {
@@ -76,8 +76,7 @@ void BubbleSpawner::bubble_Tpye_Specifer(const std::optional<std::string>& game_
         "bubbles for {} {}: force {}, wait {} s, power-up unit {}, coin unit {}, round {} s, "
         "challenge stage {}, target {}",
         game_mode.value_or("(no mode)"), mode_timer.value_or(""), bubbleSpeed_unit,
-        bubbleSpawning_unit, powerUp_unit, coins_unit, time_unit, chanllengeState_unit,
-        target_unit);
+        bubbleSpawning_unit, powerUp_unit, coins_unit, time_unit, challengeState_unit, target_unit);
     chain_ = startRoutine(bubbles_Instantiate(bubble, bubbleSpeed_unit));
 }
 
@@ -103,8 +102,8 @@ void BubbleSpawner::loadCandyLevel(const std::string& game_mode) {
 }
 
 void BubbleSpawner::loadTimeChallenge(const std::string& mode_timer) {
-    chanllengeState_unit =
-        PrefsManager::Get_Unit_Key(mode_timer, PrefsManager::ChanllengeState_Unit_Key);
+    challengeState_unit =
+        PrefsManager::Get_Unit_Key(mode_timer, PrefsManager::ChallengeState_Unit_Key);
     powerUp_unit = PrefsManager::Get_Unit_Key(mode_timer, PrefsManager::PowerUp_Unit_Key);
     coins_unit = PrefsManager::Get_Unit_Key(mode_timer, PrefsManager::Coins_Unit_Key);
     bubbleSpeed_unit = PrefsManager::Get_Unit_Key(mode_timer, PrefsManager::SpawnSpeed_Unit_Key);
@@ -129,7 +128,7 @@ Routine BubbleSpawner::bubbles_Instantiate(Ref<GameObject> bubbleTemplate, float
 }
 
 GameObject* BubbleSpawner::makeBubble(GameObject& bubbleTemplate, float spawnSpeed) {
-    ++bubble_popingcount;
+    ++bubblesMade;
     // Until it counts as live it waits in the round's world, so that it hides with the world.
     GameObject* world = Instantiate_Bubbles ? Instantiate_Bubbles->parent() : nullptr;
     GameObject& made = gameObject().scene().instantiate(bubbleTemplate, world);

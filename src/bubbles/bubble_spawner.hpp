@@ -32,10 +32,10 @@ class BubbleSpawner : public Cloneable<BubbleSpawner, Behaviour>, public BubbleS
     Ref<GameObject> bubble;
     Ref<GameObject> Instantiate_Bubbles;
 
-    int bubble_popingcount = 0;
+    int bubblesMade = 0;
     int ListCandy_Indexer = 0;
     bool ListCandy_Splitter = false;
-    float chanllengeState_unit = 1;
+    float challengeState_unit = 1;
     float coins_unit = 25;
     float powerUp_unit = 50;
     float target_unit = 0;
@@ -53,8 +53,8 @@ class BubbleSpawner : public Cloneable<BubbleSpawner, Behaviour>, public BubbleS
     // Spawning ends now, not at the chain's next link, and bubbles too young to count as live
     // go: a round that is left leaves no bubble to rise at the start of the next round.
     void StopSpawning();
-    void bubble_Tpye_Specifer(const std::optional<std::string>& game_mode,
-                              const std::optional<std::string>& mode_timer);
+    void startBubblesForMode(const std::optional<std::string>& game_mode,
+                             const std::optional<std::string>& mode_timer);
     // The chain of links: each makes one bubble, then the next link follows.
     Routine bubbles_Instantiate(Ref<GameObject> bubbleTemplate, float spawnSpeed_unit);
     // Lets a new bubble be hit, and counts it among the live ones, once it has cleared the

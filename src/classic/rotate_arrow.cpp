@@ -18,7 +18,7 @@
 namespace qp {
 
 const CallTable& rotateArrow::callTable() const {
-    static const CallTable table = CallTable{}.add("teee", &rotateArrow::teee);
+    static const CallTable table = CallTable{}.add("teee", &rotateArrow::drainMeterAfterMiss);
     return table;
 }
 
@@ -105,7 +105,7 @@ bowAndArrow* rotateArrow::stillInPlay() const {
     return classic->arrow.get() == &gameObject() ? classic : nullptr;
 }
 
-void rotateArrow::teee() {
+void rotateArrow::drainMeterAfterMiss() {
     if (bowAndArrow* classic = bowAndArrow::instance.get()) classic->arrowUiChange();
 }
 

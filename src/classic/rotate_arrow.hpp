@@ -27,7 +27,8 @@ class rotateArrow : public Cloneable<rotateArrow, Behaviour> {
     void onCollisionEnter(const Collision& collision) override;
     const CallTable& callTable() const override;
 
-    void teee();
+    // Called by name as "teee" a moment after a miss.
+    void drainMeterAfterMiss();
     void setBow(GameObject* _bow);
 
   private:

@@ -25,7 +25,7 @@ const CallTable& ExitDialog::callTable() const {
 }
 
 void ExitDialog::start() {
-    ad = false;
+    openedByBackKey = false;
 }
 
 // Held, not pressed: every frame the key stays down opens the dialog again, to the same end.
@@ -35,7 +35,7 @@ void ExitDialog::update() {
 
 void ExitDialog::open() {
     showDialogCanvas(true);
-    ad = true;
+    openedByBackKey = true;
     slide(kOpenPlace);
     setButtonsTakePresses(false);
     GameManager::Instance().b_ExitDialogEnable = true;
@@ -51,7 +51,7 @@ void ExitDialog::BtnYes() {
 }
 
 void ExitDialog::BtnNo() {
-    ad = false;
+    openedByBackKey = false;
     close();
 }
 

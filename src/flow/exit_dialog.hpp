@@ -29,7 +29,8 @@ class ExitDialog : public Cloneable<ExitDialog, Behaviour> {
     std::vector<Ref<GameObject>> All_Buttons;
     // The screen on which the back key offers the dialog.
     Ref<Canvas> Main;
-    bool ad = false;
+    // Whether the back key opened the dialog, cleared when it is closed with No.
+    bool openedByBackKey = false;
     Ref<UI_Manager> ui;
 
     void start() override;

@@ -53,7 +53,7 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFie
     NameNumberReader numberReader;
     GameStates gameState = GameStates::game_mainmenu;
     int arrows_count = 0;
-    float value_additer = 0;
+    float slideOffset = 0;
     bool checksetting_btn = false;
 
     void start() override;
@@ -86,7 +86,8 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFie
     void tap_setting_btn();
     void btn_on();
     void tap_uibtns(int num);
-    void tap_PasuePanel_UI(int num);
+    // Pressed by name as "tap_PasuePanel_UI".
+    void tap_PausePanel_UI(int num);
     void tap_openShop();
     void tap_closeShop();
 

@@ -26,9 +26,9 @@ void UI_Manager::tap_setting_btn() {
     if (!setting_btn) return;
     const int c = setting_btn->childCount();
     for (int i = 0; i <= c - 2; ++i) {
-        value_additer += checksetting_btn ? -kSettingsStep : kSettingsStep;
+        slideOffset += checksetting_btn ? -kSettingsStep : kSettingsStep;
         GameObject& child = *setting_btn->child(i);
-        const float y = child.transform().localPosition().y - value_additer;
+        const float y = child.transform().localPosition().y - slideOffset;
         engine().tweens().start(child, {.kind = TweenKind::Move,
                                         .to = {0, y, 0},
                                         .axes = Axes::Y,
@@ -36,7 +36,7 @@ void UI_Manager::tap_setting_btn() {
                                         .time = kSlideTime,
                                         .ease = Ease::Linear});
     }
-    value_additer = 0;
+    slideOffset = 0;
     btn_on();
 }
 
@@ -70,7 +70,7 @@ void UI_Manager::tap_uibtns(int num) {
     }
 }
 
-void UI_Manager::tap_PasuePanel_UI(int num) {
+void UI_Manager::tap_PausePanel_UI(int num) {
     if (num == 3) {
         if (GamePlay_PausePanel) GamePlay_PausePanel->setActive(false);
         gamepause_status = false;

@@ -72,7 +72,7 @@ void UI_Manager::refreshChallengeList() {
         setLabel(challenge.child(0), n);
         setLabel(challenge.child(1),
                  "challenge state: " + shortestText(store.getFloat(PrefsManager::challengeKey(
-                                           PrefsManager::ChanllengeState_Unit_Key, n))));
+                                           PrefsManager::ChallengeState_Unit_Key, n))));
         setLabel(challenge.child(2),
                  "Target : " + shortestText(store.getFloat(
                                    PrefsManager::challengeKey(PrefsManager::Target_Unit_Key, n))));

@@ -44,7 +44,7 @@ const CallTable& UI_Manager::callTable() const {
                                        .add("GameEnding", &UI_Manager::GameEnding)
                                        .add("tap_setting_btn", &UI_Manager::tap_setting_btn)
                                        .add("tap_uibtns", &UI_Manager::tap_uibtns)
-                                       .add("tap_PasuePanel_UI", &UI_Manager::tap_PasuePanel_UI)
+                                       .add("tap_PasuePanel_UI", &UI_Manager::tap_PausePanel_UI)
                                        .add("tap_openShop", &UI_Manager::tap_openShop)
                                        .add("tap_closeShop", &UI_Manager::tap_closeShop);
     return table;
@@ -80,7 +80,7 @@ void UI_Manager::seedFirstRun() {
     for (int i = 0; i < TimeModes_Bundles->childCount(); ++i) {
         const std::string& name = TimeModes_Bundles->child(i)->name();
         if (engine().settings().getFloat(
-                PrefsManager::challengeKey(PrefsManager::ChanllengeState_Unit_Key, name)) == 0)
+                PrefsManager::challengeKey(PrefsManager::ChallengeState_Unit_Key, name)) == 0)
             PrefsManager::Set_Unit_Key(name);
     }
 }

@@ -106,8 +106,8 @@ bool Utility::isTouchedDown(Engine& engine) {
 Vec2 Utility::getPositionVector2(Engine& engine) {
     if (const std::optional<Touch> touch = singleTouch(engine))
         if (const std::optional<Vec2> world = worldPoint(engine, touch->position))
-            vector2D_getPositonVector2 = *world;
-    return vector2D_getPositonVector2;
+            lastFingerPosition = *world;
+    return lastFingerPosition;
 }
 
 Vec3 Utility::getPositionVector3(Engine& engine, int isDown) {
@@ -132,26 +132,26 @@ TouchPhase Utility::getTouched_Phase2D(Engine& engine, int touchedIndex) {
 void Utility::resetTouchState() {
     status = false;
     touchPhase = TouchPhase::Began;
-    vector2D_getPositonVector2 = {};
-    vector2D_getDeltaPositonVector2 = {};
-    previousPositionVector2 = {};
+    lastFingerPosition = {};
+    lastFingerDelta = {};
+    previousFingerPosition = {};
     deltaFinger_.reset();
 }
 
 Vec2 Utility::getDeltaPositionVector2(Engine& engine) {
-    vector2D_getDeltaPositonVector2 = {};
+    lastFingerDelta = {};
     const std::optional<Touch> touch = singleTouch(engine);
     const std::optional<Vec2> world = touch ? worldPoint(engine, touch->position) : std::nullopt;
     if (!world) {
         deltaFinger_.reset();
-        return vector2D_getDeltaPositonVector2;
+        return lastFingerDelta;
     }
     // A finger new to this helper has no earlier place to have moved from.
     if (touch->phase != TouchPhase::Began && deltaFinger_ == touch->fingerId)
-        vector2D_getDeltaPositonVector2 = *world - previousPositionVector2;
+        lastFingerDelta = *world - previousFingerPosition;
     deltaFinger_ = touch->fingerId;
-    previousPositionVector2 = *world;
-    return vector2D_getDeltaPositonVector2;
+    previousFingerPosition = *world;
+    return lastFingerDelta;
 }
 
 Collider* Utility::getCollider2DFromOverlapArea(const Collider& pCollider2D, int layerToDetect) {

@@ -25,11 +25,11 @@ class Utility {
     // The phase read by the latest getTouched_Phase2D.
     static inline TouchPhase touchPhase = TouchPhase::Began;
     // The latest world position of a single finger found by getPositionVector2.
-    static inline Vec2 vector2D_getPositonVector2{};
+    static inline Vec2 lastFingerPosition{};
     // The latest answer of getDeltaPositionVector2.
-    static inline Vec2 vector2D_getDeltaPositonVector2{};
+    static inline Vec2 lastFingerDelta{};
     // Where the finger followed by getDeltaPositionVector2 was at its previous call.
-    static inline Vec2 previousPositionVector2{};
+    static inline Vec2 previousFingerPosition{};
 
     // Puts the latest answers and the followed finger back as they are when the app starts.
     static void resetTouchState();

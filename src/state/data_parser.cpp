@@ -84,7 +84,7 @@ void DataParser::PrintParseData() const {
 }
 
 void DataParser::PrintSpecificLevelData() const {
-    for (const std::string& entry : levelDataLsit)
+    for (const std::string& entry : levelDataList)
         log::info("level data {} {}", GetCharacter(entry), GetNumber(entry));
 }
 

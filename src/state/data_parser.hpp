@@ -33,7 +33,7 @@ class DataParser : public Cloneable<DataParser, Behaviour> {
     std::string fileName;
     std::vector<std::string> allLevels;
     // Nothing fills it; only the diagnostic listing walks it.
-    std::vector<std::string> levelDataLsit;
+    std::vector<std::string> levelDataList;
     std::optional<std::vector<std::string>> allLevelData;
     std::optional<std::vector<std::string>> levelData;
     std::optional<std::string> levelDataTxtFile;

@@ -125,7 +125,7 @@ void advanceChallenge(std::string_view modeName, float stage) {
         return PrefsManager::challengeKey(unit, modeName);
     };
     const float score = static_cast<float>(UI_ManagerFields::score);
-    writeFloat(key(PrefsManager::ChanllengeState_Unit_Key), stage + 1.0f);
+    writeFloat(key(PrefsManager::ChallengeState_Unit_Key), stage + 1.0f);
     const float powerUp =
         readFloat(key(PrefsManager::PowerUp_Unit_Key), kCount) * kPowerUpUnitFactor;
     writeFloat(key(PrefsManager::PowerUp_Unit_Key), powerUp);
@@ -141,7 +141,7 @@ void startChallenge(const ChallengeStart& start) {
     const auto key = [&](std::string_view unit) {
         return PrefsManager::challengeKey(unit, start.modeName);
     };
-    writeFloat(key(PrefsManager::ChanllengeState_Unit_Key), 1.0f);
+    writeFloat(key(PrefsManager::ChallengeState_Unit_Key), 1.0f);
     writeFloat(key(PrefsManager::PowerUp_Unit_Key), kFirstPowerUpUnit);
     writeFloat(key(PrefsManager::Coins_Unit_Key), kFirstCoinsUnit);
     writeFloat(key(PrefsManager::SpawnSpeed_Unit_Key), kFirstSpawnSpeed);
@@ -177,7 +177,7 @@ std::string PrefsManager::levelKey(std::string_view modeName, int level_no,
 }
 
 void PrefsManager::Set_Unit_Key(std::string_view modeName) {
-    const float stage = readFloat(challengeKey(ChanllengeState_Unit_Key, modeName), kCount);
+    const float stage = readFloat(challengeKey(ChallengeState_Unit_Key, modeName), kCount);
     if (stage != 0.0f) {
         advanceChallenge(modeName, stage);
         return;
@@ -243,11 +243,11 @@ int PrefsManager::GetPowerUp_Key(std::string_view itemName) {
 }
 
 void PrefsManager::SetPurchasedItemStatus(std::string_view itemName) {
-    writeInt(joined(Purachased_Key, itemName), 1);
+    writeInt(joined(Purchased_Key, itemName), 1);
 }
 
 int PrefsManager::GetPurchasedItemStatus(std::string_view itemName) {
-    return readInt(joined(Purachased_Key, itemName));
+    return readInt(joined(Purchased_Key, itemName));
 }
 
 void PrefsManager::SetLastSelectedItem_Key(std::string_view itemName, std::string_view itemType) {

@@ -21,12 +21,12 @@ class PrefsManager {
     static constexpr std::string_view PowerUp_Unit_Key = "PowerUp_Unit_Key";
     static constexpr std::string_view Coins_Unit_Key = "Coins_Unit_Key";
     static constexpr std::string_view SpawnSpeed_Unit_Key = "SpawnSpeed_Unit_Key";
-    static constexpr std::string_view ChanllengeState_Unit_Key = "ChanllengeState_Unit_Key";
+    static constexpr std::string_view ChallengeState_Unit_Key = "ChanllengeState_Unit_Key";
     static constexpr std::string_view Target_Unit_Key = "Target_Unit_Key";
     static constexpr std::string_view CollectedCandies_Unit_Key = "CollectedCandies_Unit_Key";
     static constexpr std::string_view TotalCoinCount_Key = "TotalCoinCount_Key";
     static constexpr std::string_view PowerUp_Key = "PowerUp_Key";
-    static constexpr std::string_view Purachased_Key = "Purachased_Key";
+    static constexpr std::string_view Purchased_Key = "Purachased_Key";
     static constexpr std::string_view LastSelectedItem_Key = "LastSelectedItem_Key";
 
     // The store every operation works on. Start-up binds the engine's store; tests bind their

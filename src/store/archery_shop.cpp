@@ -58,7 +58,7 @@ const CallTable& ArcheryShop::callTable() const {
             .add("open_SubMenu", &ArcheryShop::open_SubMenu)
             .add("open_BowAndArrow", &ArcheryShop::open_BowAndArrow)
             .add("bowAndArrow_subMenu_Update", &ArcheryShop::bowAndArrow_subMenu_Update)
-            .add("NewItem_UnclockFun", &ArcheryShop::NewItem_UnclockFun)
+            .add("NewItem_UnclockFun", &ArcheryShop::NewItem_UnlockFun)
             .add("InsufficientCoins_DialogBox_Ok", &ArcheryShop::InsufficientCoins_DialogBox_Ok)
             .add("shop_open", &ArcheryShop::shop_open)
             .add("shop_exit", &ArcheryShop::shop_exit)

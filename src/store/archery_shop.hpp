@@ -52,7 +52,8 @@ class ArcheryShop : public Cloneable<ArcheryShop, Behaviour> {
     void open_SubMenu(int submenu_index);
     void open_BowAndArrow(GameObject* submenu);
     void bowAndArrow_subMenu_Update(GameObject* ba_submenu);
-    void NewItem_UnclockFun();
+    // Called by name as "NewItem_UnclockFun" once the unlock has shown.
+    void NewItem_UnlockFun();
     void InsufficientCoins_DialogBox_Ok();
     // The classic screens' store: in the classic scene this behaviour sits on the classic
     // controller's store canvas, which these show and hide around the classic pause flag.

@@ -129,7 +129,7 @@ void ArcheryShop::openUnlockPopUp(const std::string& picture) {
     invoke("NewItem_UnclockFun", kUnlockSeconds);
 }
 
-void ArcheryShop::NewItem_UnclockFun() {
+void ArcheryShop::NewItem_UnlockFun() {
     if (!NewItem_Unlock) return;
     TweenService& tweens = engine().tweens();
     if (GameObject* burst = NewItem_Unlock->child(kUnlockBurst)) {

@@ -51,7 +51,7 @@ TEST(GameSessionStateTest, ASessionStartsFromStaticsAsTheAppStartsWithThem) {
     UI_ManagerFields::score = 40;
     Utility::status = true;
     Utility::touchPhase = TouchPhase::Ended;
-    Utility::previousPositionVector2 = {3, 4};
+    Utility::previousFingerPosition = {3, 4};
     SlideEffect::isSlideEffectDone = false;
     Materials::get("Materials/left behind")->color = {1, 0, 0, 1};
 
@@ -60,7 +60,7 @@ TEST(GameSessionStateTest, ASessionStartsFromStaticsAsTheAppStartsWithThem) {
     EXPECT_EQ(UI_ManagerFields::score, 0);
     EXPECT_FALSE(Utility::status);
     EXPECT_EQ(Utility::touchPhase, TouchPhase::Began);
-    EXPECT_EQ(Utility::previousPositionVector2, Vec2{});
+    EXPECT_EQ(Utility::previousFingerPosition, Vec2{});
     EXPECT_TRUE(SlideEffect::isSlideEffectDone);
     EXPECT_EQ(Materials::load("Materials/left behind"), nullptr);
 }

@@ -56,7 +56,7 @@ TEST_F(RoundWorldTest, FullDrawBehindTheBowFitsInsideTheDrawingBounds) {
 TEST_F(RoundWorldTest, UnpoppedBubblesLeaveAtTheTopWithoutScoring) {
     play("wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 20\n");
     const auto& spawner = *object("gameManager").getComponent<BubbleSpawner>();
-    EXPECT_GE(spawner.bubble_popingcount, 19);
+    EXPECT_GE(spawner.bubblesMade, 19);
     GameObject& live = object("Instantiate_Bubbles");
     EXPECT_LE(live.childCount(), 7);
     for (int i = 0; i < live.childCount(); ++i)

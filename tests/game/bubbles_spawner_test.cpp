@@ -128,7 +128,7 @@ TEST_F(BubbleSpawnerTest, CandyLevelMakesABubbleEveryOneAndAHalfSeconds) {
     for (const Check& c : {Check{0.45, 0}, Check{0.55, 1}, Check{1.95, 1}, Check{2.05, 2},
                            Check{3.45, 2}, Check{3.55, 3}}) {
         runTo(start + c.at);
-        EXPECT_EQ(spawner->bubble_popingcount, c.bubbles) << "at " << c.at << " s";
+        EXPECT_EQ(spawner->bubblesMade, c.bubbles) << "at " << c.at << " s";
     }
 }
 
@@ -142,9 +142,9 @@ TEST_F(BubbleSpawnerTest, TimeChallengeUsesTheStoredSpeedAndABubbleEverySecond) 
     const double start = engine_.clock().time;
     for (int n = 1; n <= 4; ++n) {
         runTo(start + n - 0.55);
-        EXPECT_EQ(spawner->bubble_popingcount, n - 1);
+        EXPECT_EQ(spawner->bubblesMade, n - 1);
         runTo(start + n - 0.45);
-        EXPECT_EQ(spawner->bubble_popingcount, n);
+        EXPECT_EQ(spawner->bubblesMade, n);
     }
     EXPECT_FLOAT_EQ(newest()->getComponent<ConstantForce>()->force().y, 1);
 }
@@ -293,7 +293,7 @@ TEST_F(BubbleSpawnerTest, LinkStartingInAPauseMakesNoBubbleAndEndsTheChain) {
     runTo(engine_.clock().time + 1);
     UI::gamepause_status = false;
     runTo(engine_.clock().time + 3);
-    EXPECT_EQ(spawner->bubble_popingcount, 0);
+    EXPECT_EQ(spawner->bubblesMade, 0);
 }
 
 TEST_F(BubbleSpawnerTest, ClearedSwitchEndsTheChainAfterTheLinkInProgress) {
@@ -302,7 +302,7 @@ TEST_F(BubbleSpawnerTest, ClearedSwitchEndsTheChainAfterTheLinkInProgress) {
     runTo(engine_.clock().time + 0.2);
     BubbleSpawner::bubbleinstantiate_check = false;
     runTo(engine_.clock().time + 5);
-    EXPECT_EQ(spawner->bubble_popingcount, 1) << "the link past its pause check still makes one";
+    EXPECT_EQ(spawner->bubblesMade, 1) << "the link past its pause check still makes one";
 }
 
 // Pausing and resuming within a link's wait: the resumed chain replaces the old one.
@@ -329,7 +329,7 @@ TEST_F(BubbleSpawnerTest, ResumeLoadsTheThresholdsAgain) {
     runTo(engine_.clock().time + 0.55);
     ASSERT_EQ(made().size(), 2u);
     EXPECT_EQ(newest()->child(0)->tag(), "power_up");
-    EXPECT_EQ(spawner->bubble_popingcount, 1) << "counted again from the resume";
+    EXPECT_EQ(spawner->bubblesMade, 1) << "counted again from the resume";
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(ExitDialogTest, NoClosesItAndTheMenuTakesPressesAgain) {
     EXPECT_TRUE(object("CanvasGameModes").activeInHierarchy());
     for (const char* name : kMenuButtons)
         EXPECT_TRUE(object(name).getComponent<UiButton>()->interactable()) << name;
-    EXPECT_FALSE(object("ExitDialog").getComponent<ExitDialog>()->ad);
+    EXPECT_FALSE(object("ExitDialog").getComponent<ExitDialog>()->openedByBackKey);
 }
 
 TEST_F(ExitDialogTest, ASecondOpeningSlidesInAgainFromTheClosedPlace) {

@@ -181,7 +181,7 @@ TEST_F(InputUtilityTest, TheDeltaIsTheWorldMoveOfTheSameFingerSinceTheLastCall) 
     input().endFrame();
     ASSERT_EQ(input().touchCount(), 1);
     EXPECT_EQ(Utility::getDeltaPositionVector2(engine_), (Vec2{}));
-    EXPECT_EQ(Utility::vector2D_getDeltaPositonVector2, (Vec2{}));
+    EXPECT_EQ(Utility::lastFingerDelta, (Vec2{}));
 }
 
 // The box is centred on the object's position with the half-size of the bounds, wherever the
