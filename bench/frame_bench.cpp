@@ -100,7 +100,7 @@ class BusyRound {
     // Puts back what popped, fell, flew or rose out since the last top-up.
     void topUp() {
         for (int i = liveArrows(); i < arrows_; ++i) shoot(i);
-        for (int i = liveChildren(*popper_->Poped_bubble, "Droped"); i < drops_; ++i)
+        for (int i = liveChildren(*popper_->poppedBubbles, "Droped"); i < drops_; ++i)
             popper_->popBubble(&bubble(kDropMinY, kDropMaxY));
         for (int i = bubblesInPlay(); i < bubbles_; ++i)
             bubble(qp::BubbleSpawner::kSpawnHeight, kBubbleMaxY);
@@ -116,7 +116,7 @@ class BusyRound {
     void sample() {
         ++sampled_;
         seenArrows_ += liveArrows();
-        seenDrops_ += liveChildren(*popper_->Poped_bubble, "Droped");
+        seenDrops_ += liveChildren(*popper_->poppedBubbles, "Droped");
         seenBubbles_ += bubblesInPlay();
     }
 

@@ -76,7 +76,7 @@ GameObject* firstLiveChild(GameObject* parent) {
 }  // namespace
 
 void TargetPopper::start() {
-    holder(Poped_bubble, "Poped_Bubble");
+    holder(poppedBubbles, "Poped_Bubble");
     holder(Port_PowerUp, "Port_PowerUp");
     holder(Port_Coin, "Port_Coin");
     holder(Instantiate_Bubbles, "Instantiate_Bubbles");
@@ -116,7 +116,7 @@ void TargetPopper::dropCandy(GameObject& cargo) {
     cargo.setTag("Droped");
     const Vec3 at = cargo.transform().position();
     cargo.transform().setPosition({at.x, at.y, kDropDepth});
-    cargo.setParent(holder(Poped_bubble, "Poped_Bubble"));
+    cargo.setParent(holder(poppedBubbles, "Poped_Bubble"));
     cargo.addComponent<BoxCollider>();
     cargo.addComponent<Rigidbody>(RigidbodyDef{.constraints = kCandyConstraints});
     cargo.addComponent<FastRotate>();
@@ -277,7 +277,7 @@ void TargetPopper::refreshSlowDownMark() {
 void TargetPopper::ClearRoundItems() {
     stopAllRoutines();
     for (GameObject* parent :
-         {holder(Poped_bubble, "Poped_Bubble"), holder(Port_Coin, "Port_Coin"),
+         {holder(poppedBubbles, "Poped_Bubble"), holder(Port_Coin, "Port_Coin"),
           holder(Port_PowerUp, "Port_PowerUp"), holder(Sword_Copies, "Sword_Copies")}) {
         for (int i = 0; parent && i < parent->childCount(); ++i)
             gameObject().scene().destroy(*parent->child(i));

@@ -31,7 +31,8 @@ class TargetPopper : public Cloneable<TargetPopper, Behaviour> {
 
     // Set by the scene, or else looked up by name when first needed: the round's world is still
     // hidden when this behaviour starts, and hidden objects cannot be found by name.
-    Ref<GameObject> Poped_bubble;
+    // Holds the cargo of popped bubbles while it falls; its scene object is "Poped_Bubble".
+    Ref<GameObject> poppedBubbles;
     Ref<GameObject> Port_PowerUp;
     Ref<GameObject> Port_Coin;
     Ref<GameObject> Instantiate_Bubbles;

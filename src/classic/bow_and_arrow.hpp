@@ -71,7 +71,8 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     Ref<UiImage> accuracyMeter;
     Ref<UiImage> timebar;
     Ref<GameObject> bubble_spawner;
-    Ref<GameObject> Poped_bubble;
+    // Holds the cargo of popped bubbles while it falls; its scene object is "Poped_Bubble".
+    Ref<GameObject> poppedBubbles;
     Ref<GameObject> Port_PowerUp;
     Ref<GameObject> Port_Coin;
     Ref<GameObject> Instantiate_Bubbles;

@@ -87,7 +87,7 @@ void bowAndArrow::dropCandy(GameObject& cargo) {
     cargo.setTag("Droped");
     const Vec3 at = cargo.transform().position();
     cargo.transform().setPosition({at.x, at.y, kDropDepth});
-    cargo.setParent(Poped_bubble.get());
+    cargo.setParent(poppedBubbles.get());
     auto& box = cargo.addComponent<BoxCollider>();
     cargo.addComponent<Rigidbody>().setConstraints(kCandyConstraints);
     cargo.addComponent<FastRotate>();

@@ -9,27 +9,27 @@
 namespace qp {
 
 void RisingText::start() {
-    crds_delta = kRise;
+    risePerSecond = kRise;
     alpha = 1;
     life_loss = kLifeLoss;
-    GameObject* camera = gameObject().scene().find("Main Camera");
-    cam = camera ? camera->getComponent<Camera>() : nullptr;
+    GameObject* cameraObject = gameObject().scene().find("Main Camera");
+    camera = cameraObject ? cameraObject->getComponent<Camera>() : nullptr;
 }
 
 void RisingText::setup(int points, float duration, float rise_speed) {
     if (auto* mesh = gameObject().getComponent<TextMesh>()) mesh->setText(std::to_string(points));
     life_loss = 1 / duration;
-    crds_delta = {0, rise_speed, 0};
+    risePerSecond = {0, rise_speed, 0};
 }
 
 void RisingText::update() {
     const float dt = engine().clock().deltaTime;
-    transform().setPosition(transform().position() + crds_delta * dt);
+    transform().setPosition(transform().position() + risePerSecond * dt);
     alpha -= dt * life_loss;
     if (auto* mesh = gameObject().getComponent<TextMesh>())
         mesh->material().color = {color.r, color.g, color.b, alpha};
     if (alpha <= 0) gameObject().scene().destroy(gameObject());
-    if (cam) transform().setRotation(cam->transform().rotation());
+    if (camera) transform().setRotation(camera->transform().rotation());
 }
 
 }  // namespace qp

@@ -15,10 +15,10 @@ class RisingText : public Cloneable<RisingText, Behaviour> {
     // Opacity lost per second: the text lives 2 s.
     static constexpr float kLifeLoss = 0.5f;
 
-    Vec3 crds_delta = kRise;
+    Vec3 risePerSecond = kRise;
     float alpha = 1;
     float life_loss = kLifeLoss;
-    Ref<Camera> cam;
+    Ref<Camera> camera;
     Color color{1, 1, 1, 1};
 
     void start() override;

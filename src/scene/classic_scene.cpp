@@ -189,7 +189,7 @@ void buildClassicScene(Scene& scene) {
     classic.risingText = &buildRisingText(world);
     classic.arrowTemplate = &buildArrowTemplate(world, classic.gameObject(), *classic.risingText);
     classic.Instantiate_Bubbles = &scene.create("Instantiate_Bubbles", &world);
-    classic.Poped_bubble = &scene.create("Poped_Bubble", &world);
+    classic.poppedBubbles = &scene.create("Poped_Bubble", &world);
     classic.Port_Coin = &scene.create("Port_Coin", &world);
     classic.Port_PowerUp = &scene.create("Port_PowerUp", &world);
     buildSpawner(world, classic);

@@ -214,7 +214,7 @@ GameObject& buildArrowTemplates(GameObject& world) {
 void buildHolders(GameObject& world, TargetPopper& popper) {
     Scene& scene = world.scene();
     scene.create("Instantiate_Bubbles", &world);
-    popper.Poped_bubble = &scene.create("Poped_Bubble", &world);
+    popper.poppedBubbles = &scene.create("Poped_Bubble", &world);
     popper.Port_Coin = &scene.create("Port_Coin", &world);
     popper.Port_PowerUp = &scene.create("Port_PowerUp", &world);
     popper.Sword_Copies = &scene.create("Sword_Copies", &world);

@@ -78,7 +78,7 @@ std::optional<NodeFrame> frameOf(const GameObject& object) {
 
 class UiPainter {
   public:
-    explicit UiPainter(DrawContext& context) : c_(context) {}
+    explicit UiPainter(DrawContext& context) : context_(context) {}
 
     void canvas(const Canvas& canvas) { walk(canvas.gameObject(), true, Color{}); }
 
@@ -87,8 +87,9 @@ class UiPainter {
         if (image && !image->solid() && !image->sprite().empty()) {
             if (auto frame = frameOf(object)) {
                 if (image->preserveAspect()) fitArt(image->sprite(), *frame);
-                const Quad quad = frame->whole(c_.box);
-                c_.sprites.prefetch(image->sprite(), {quad.right.length(), quad.down.length()});
+                const Quad quad = frame->whole(context_.box);
+                context_.sprites.prefetch(image->sprite(),
+                                          {quad.right.length(), quad.down.length()});
             }
         }
         for (int i = 0; i < object.childCount(); ++i) prefetch(*object.child(i));
@@ -115,39 +116,40 @@ class UiPainter {
 
     void drawImage(const UiImage& image, NodeFrame frame, Color tint) {
         if (image.solid()) {
-            drawSolid(frame.whole(c_.box), multiply(image.color(), tint));
+            drawSolid(frame.whole(context_.box), multiply(image.color(), tint));
             return;
         }
         if (image.preserveAspect()) fitArt(image.sprite(), frame);
-        const Quad quad = frame.whole(c_.box);
+        const Quad quad = frame.whole(context_.box);
         const Raster* raster =
-            c_.sprites.rasterFor(image.sprite(), {quad.right.length(), quad.down.length()});
+            context_.sprites.rasterFor(image.sprite(), {quad.right.length(), quad.down.length()});
         if (!raster) return;
         const Color color = multiply(image.color(), tint);
         const float fill = image.fillAmount();
         UvBox shown;
         switch (image.fillMethod()) {
             case FillMethod::None:
-                c_.painter.image(*raster, quad, color);
+                context_.painter.image(*raster, quad, color);
                 break;
             case FillMethod::Horizontal:
                 shown = {0, 0, fill, 1};
-                if (fill > 0) c_.painter.image(*raster, quad, color, shown, shown);
+                if (fill > 0) context_.painter.image(*raster, quad, color, shown, shown);
                 break;
             case FillMethod::Vertical:
                 shown = {0, 1 - fill, 1, 1};
-                if (fill > 0) c_.painter.image(*raster, quad, color, shown, shown);
+                if (fill > 0) context_.painter.image(*raster, quad, color, shown, shown);
                 break;
             case FillMethod::Radial:
                 if (fill >= 1) {
-                    c_.painter.image(*raster, quad, color);
+                    context_.painter.image(*raster, quad, color);
                 } else {
-                    c_.painter.fan(*raster, quad, color, {0.5f, 0.5f}, radialFillOutline(fill));
+                    context_.painter.fan(*raster, quad, color, {0.5f, 0.5f},
+                                         radialFillOutline(fill));
                 }
                 if (fill <= 0) return;
                 break;
         }
-        c_.noteDrawn(image.gameObject().name(), image.sprite(), quad, color, shown);
+        context_.noteDrawn(image.gameObject().name(), image.sprite(), quad, color, shown);
     }
 
     void drawSolid(const Quad& quad, Color color) {
@@ -155,7 +157,7 @@ class UiPainter {
         if (quad.axisAligned()) {
             const Vec2 a = quad.topLeft;
             const Vec2 b = quad.at(1, 1);
-            c_.painter.fill(
+            context_.painter.fill(
                 {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)},
                 color);
             return;
@@ -167,12 +169,12 @@ class UiPainter {
         };
         const SDL_Vertex vertices[] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
         constexpr int kTwoTriangles[] = {0, 1, 2, 0, 2, 3};
-        c_.painter.triangles(vertices, kTwoTriangles);
+        context_.painter.triangles(vertices, kTwoTriangles);
     }
 
     // Shrinks the frame to the art's own proportions, centred.
     void fitArt(const std::string& sprite, NodeFrame& frame) {
-        const auto natural = c_.sprites.naturalSize(sprite);
+        const auto natural = context_.sprites.naturalSize(sprite);
         if (!natural || frame.half.x <= 0 || frame.half.y <= 0) return;
         const float art = natural->x / natural->y;
         if (frame.half.x / frame.half.y > art) {
@@ -187,13 +189,13 @@ class UiPainter {
         // A label scaled to nothing (a pop-up growing from zero) has no text to draw, and its
         // wrap width would be 0 / 0.
         if (!(em > 0.0f && std::isfinite(em))) return;
-        const int rasterEm = textRasterEm(em * c_.box.scale);
+        const int rasterEm = textRasterEm(em * context_.box.scale);
         const float k = em / static_cast<float>(rasterEm);  // canvas pixels per raster pixel
         const float wrapPixels = 2 * frame.half.x / k;
         constexpr float kWidestWrap = 1 << 20;
         const int wrap = wrapPixels > 0 ? static_cast<int>(std::min(wrapPixels, kWidestWrap)) : 0;
         const Raster* raster =
-            c_.texts.text(label.text(), rasterEm, lineAlign(label.align()), wrap);
+            context_.texts.text(label.text(), rasterEm, lineAlign(label.align()), wrap);
         if (!raster) return;
         const Vec2 size{static_cast<float>(raster->width) * k,
                         static_cast<float>(raster->height) * k};
@@ -220,16 +222,16 @@ class UiPainter {
                 topLeft.y = -frame.half.y + size.y;
                 break;
         }
-        const Quad quad = frame.quad(c_.box, topLeft, size);
+        const Quad quad = frame.quad(context_.box, topLeft, size);
         const Color color = multiply(label.color(), tint);
         if (label.outlineWidth() > 0)
-            drawTextRim(c_.painter, *raster, quad, multiply(label.outlineColor(), tint),
-                        label.outlineWidth() * c_.box.scale);
-        c_.painter.image(*raster, quad, color);
-        c_.noteDrawn(label.gameObject().name(), label.text(), quad, color);
+            drawTextRim(context_.painter, *raster, quad, multiply(label.outlineColor(), tint),
+                        label.outlineWidth() * context_.box.scale);
+        context_.painter.image(*raster, quad, color);
+        context_.noteDrawn(label.gameObject().name(), label.text(), quad, color);
     }
 
-    DrawContext& c_;
+    DrawContext& context_;
 };
 
 }  // namespace
