@@ -10,7 +10,7 @@
 #include "platform/log.hpp"
 #include "platform/resources.hpp"
 #include "platform/sdl/svg_raster.hpp"
-#include "platform/sdl/svg_size.hpp"
+#include "platform/svg_size.hpp"
 
 namespace qp {
 

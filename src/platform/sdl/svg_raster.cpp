@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/svg_size.hpp"
+#include "platform/svg_size.hpp"
 
 namespace qp {
 

@@ -1,6 +1,7 @@
-#include "platform/sdl/svg_size.hpp"
+#include "platform/svg_size.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace qp {
@@ -15,11 +16,12 @@ std::string_view skipBlanks(std::string_view text) {
 }
 
 // Reads a number at the front of `text` and moves past it. A unit after it ("px") is ignored.
+// "nan" and "inf" read as numbers but size nothing: they would reach the rasteriser as sizes.
 std::optional<float> takeNumber(std::string_view& text) {
     text = skipBlanks(text);
     float value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{}) return std::nullopt;
+    if (ec != std::errc{} || !std::isfinite(value)) return std::nullopt;
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
     return value;
 }
