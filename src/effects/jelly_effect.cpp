@@ -11,21 +11,21 @@ constexpr Vec2 kTall{1.0f, 1.1f};
 
 }  // namespace
 
-void jelly_effect::start() {
+void JellyEffect::start() {
     squashWide();
 }
 
-void jelly_effect::squashWide() {
+void JellyEffect::squashWide() {
     startSquash(*this, kWide, kSquashSeconds, "bht2");
 }
 
-void jelly_effect::squashTall() {
+void JellyEffect::squashTall() {
     startSquash(*this, kTall, kSquashSeconds, "bht");
 }
 
-const CallTable& jelly_effect::callTable() const {
+const CallTable& JellyEffect::callTable() const {
     static const CallTable table =
-        CallTable{}.add("bht", &jelly_effect::squashWide).add("bht2", &jelly_effect::squashTall);
+        CallTable{}.add("bht", &JellyEffect::squashWide).add("bht2", &JellyEffect::squashTall);
     return table;
 }
 

@@ -6,7 +6,8 @@ namespace qp {
 
 // Wobbles its object like jelly for ever: wide, then tall, a tenth of a second each. Each
 // squash starts the next when it lands, through a call by name.
-class jelly_effect : public Cloneable<jelly_effect, Behaviour> {
+// Formerly `jelly_effect`.
+class JellyEffect : public Cloneable<JellyEffect, Behaviour> {
   public:
     void start() override;
     // The wide squash, followed by the tall one; called by name as "bht".

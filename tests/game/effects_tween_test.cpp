@@ -237,7 +237,7 @@ class JellyEffectTest : public EngineTest {
 // Each squash takes 6 frames and the next, started by name when it lands, moves from the
 // frame after: wide lands at frame 6, tall at 12, wide again at 18.
 TEST_F(JellyEffectTest, JellyAlternatesWideAndTallThroughItsNamedSteps) {
-    place<jelly_effect>();
+    place<JellyEffect>();
     struct Sample {
         int frame;
         Vec3 scale;

@@ -105,11 +105,11 @@ TEST_F(SceneBindingsTest, EveryButtonCompletionAndDelayedCallResolves) {
     const int mainButtons = buttons_;
     loadAndVisit(scene::kClassicScene);
     // Effects the game keeps that no scene places: their calls on themselves count as well.
-    const jelly_effect jelly;
-    const LazyJellyEffect jelly2;
+    const JellyEffect jelly;
+    const LazyJellyEffect lazyJelly;
     const SlideEffect slide;
     for (const Behaviour* unplaced :
-         {static_cast<const Behaviour*>(&jelly), static_cast<const Behaviour*>(&jelly2),
+         {static_cast<const Behaviour*>(&jelly), static_cast<const Behaviour*>(&lazyJelly),
           static_cast<const Behaviour*>(&slide)})
         noteTable(*unplaced);
     EXPECT_GT(mainButtons, 0);
