@@ -25,6 +25,7 @@ constexpr float kRayLength = 1000;
 // Where the string's middle rests in the bow's own space; a drawn string sits behind the bow.
 constexpr Vec2 kStringRest{-0.44f, -0.06f};
 constexpr float kDrawnStringDepth = 2;
+constexpr float kStringWidth = 0.05f;
 // Position z and rotations x and y held: the flight stays in the plane.
 constexpr int kFlightConstraints = 56;
 

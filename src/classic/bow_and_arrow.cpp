@@ -49,7 +49,7 @@ void bowAndArrow::start() {
     if (bowString) {
         auto& line = bowString->addComponent<LineRenderer>();
         line.setPositionCount(3);
-        line.setWidth(kStringWidth, kStringWidth);
+        line.setWidth(bow_draw::kStringWidth, bow_draw::kStringWidth);
         line.setUseWorldSpace(false);
         line.setSortingOrder(kStringSortingOrder);
         if (auto material = Materials::load(kStringMaterial)) line.setSharedMaterial(material);

@@ -33,7 +33,6 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     static constexpr Vec3 kStringRest{bow_draw::kStringRest.x, bow_draw::kStringRest.y,
                                       bow_draw::kDrawnStringDepth};
     static constexpr Vec3 kStringBottom{-0.44f, -1.32f, bow_draw::kDrawnStringDepth};
-    static constexpr float kStringWidth = 0.05f;
     // Over the bow, under the nocked arrow.
     static constexpr int kStringSortingOrder = 11;
     static constexpr float kMeterStep = 0.04f;

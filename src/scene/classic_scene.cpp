@@ -10,13 +10,11 @@
 #include <string>
 
 #include "bubbles/collision_script_bound.hpp"
-#include "bubbles/collision_script_drop.hpp"
 #include "classic/bow_and_arrow.hpp"
 #include "classic/classic_bubble_spawner.hpp"
 #include "classic/rising_text.hpp"
 #include "classic/rotate_arrow.hpp"
 #include "classic/target_rings.hpp"
-#include "effects/cloud_move.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/camera.hpp"
@@ -34,7 +32,6 @@ namespace {
 
 namespace layout {
 constexpr Vec3 kBowPlace{-7, -1.2f, 0};
-constexpr Vec2 kBowSize{1.2f, 3.2f};
 constexpr Vec3 kTargetStart{2.5f, -0.5f, 0};
 // The target strikes arrows on a thin upright line through its centre, where the drawn rings
 // meet it at the heights they score.
@@ -42,23 +39,16 @@ constexpr float kTargetDepth = 0.2f;
 // Thin, so that the point where it strikes is on the shaft the player sees.
 constexpr Vec3 kArrowBox{1.5f, 0.06f, 1};
 constexpr Vec3 kArrowTip{0.78f, 0, 0};
-constexpr float kGroundY = -5.68f;
-constexpr float kGroundTile = 2.56f;
-constexpr float kHalfWidth = 14;
 // The floor wall stands just above the ground's top, so that a falling arrow ends there before
 // it could come to rest on the ground.
 constexpr float kFloorWallY = -5.1f;
 constexpr float kSideWallX = 11.2f;
 constexpr float kCeilingY = 7.6f;
 constexpr float kBoundaryY = 8.6f;
-constexpr float kHillsY = -4.4f;
-constexpr float kHillsWidth = 10.24f;
-constexpr Vec2 kSkySize{32, 16};
 // Floating points are white with a rim of the candy pink, readable over sky, cloud or target.
 constexpr Color kRisingTextRim{0.82f, 0.12f, 0.45f, 1};
 constexpr float kRisingTextRimWidth = 0.035f;
 constexpr float kRisingTextSize = 1.5f;
-constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
 }  // namespace layout
 
 // The ring colours, innermost first, as the ring table lists them.
@@ -68,32 +58,15 @@ constexpr Color kRingColors[] = {{1, 0.8f, 0.16f, 1},
                                  {0.27f, 0.28f, 0.42f, 1},
                                  {1, 1, 1, 1}};
 
-struct Cloud {
-    Vec3 at;
-    float speed;
-};
-constexpr Cloud kClouds[] = {
-    {{-7, 4.2f, 40}, 0.004f}, {{-1, 3.1f, 40}, 0.003f}, {{6, 4.6f, 40}, 0.005f}};
-
 void buildScenery(GameObject& world) {
-    makeSprite(world, "sky", "sky", {0, 0, 60}, order::kSky, layout::kSkySize);
-    GameObject& hills = world.scene().create("hills", &world);
-    hills.transform().setLocalPosition({0, layout::kHillsY, 50});
-    for (float x = -layout::kHillsWidth; x <= layout::kHillsWidth; x += layout::kHillsWidth)
-        makeSprite(hills, "hills", "hills", {x, 0, 0}, order::kHills);
-    for (const Cloud& cloud : kClouds)
-        makeSprite(world, "cloud", "cloud", cloud.at, order::kClouds)
-            .addComponent<cloudMove>()
-            .speed = cloud.speed;
+    buildSky(world);
+    buildHills(world);
+    buildClouds(world);
 }
 
 void buildBounds(GameObject& world) {
-    const float span = 2 * layout::kHalfWidth;
-    GameObject& ground =
-        makeBox(world, "ground", {0, layout::kGroundY, 0}, {span, 0.64f, 1}, false);
-    ground.addComponent<CollisionScript_Drop>();
-    for (float x = -layout::kHalfWidth; x <= layout::kHalfWidth; x += layout::kGroundTile)
-        makeSprite(ground, "ground", "ground", {x, 0, 0}, order::kGround);
+    const float span = 2 * world::kHalfWidth;
+    buildGround(world);
     makeBox(world, "Cube", {0, layout::kFloorWallY, 0}, {span, 0.4f, 1}, true);
     makeBox(world, "Cube", {0, layout::kCeilingY, 0}, {span, 1, 1}, true);
     for (float side : {-1.0f, 1.0f})
@@ -152,13 +125,13 @@ GameObject& buildArrowTemplate(GameObject& world, GameObject& bow, GameObject& r
 
 // The string's look is a material asset of the scene, which the bow loads by its path.
 void defineStringMaterial() {
-    Materials::get(bowAndArrow::kStringMaterial)->color = layout::kStringColor;
+    Materials::get(bowAndArrow::kStringMaterial)->color = world::kStringColor;
 }
 
 bowAndArrow& buildBow(GameObject& world) {
     defineStringMaterial();
     GameObject& bow =
-        makeSprite(world, "bow", "Bow 1", layout::kBowPlace, order::kBow, layout::kBowSize);
+        makeSprite(world, "bow", "Bow 1", layout::kBowPlace, order::kBow, world::kBowSize);
     bow.addComponent<AudioSource>();
     GameObject& string = world.scene().create("bowString", &bow);
     auto& classic = bow.addComponent<bowAndArrow>();

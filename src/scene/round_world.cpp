@@ -1,4 +1,3 @@
-#include <utility>
 // The round's world, in world units with the camera's home at the origin. The camera shows 6
 // units above and below its centre, so a screen pixel is 0.02 units: the bubbles' span of x from
 // 0 to 6.74 fills the right half, the bow stands on the left with room behind it for a full draw,
@@ -8,14 +7,13 @@
 #include <string>
 
 #include "archery/arrow_controller.hpp"
+#include "archery/bow_draw.hpp"
 #include "archery/bow_string_power.hpp"
 #include "archery/target_hitter.hpp"
 #include "archery/target_popper.hpp"
 #include "bubbles/bubble_spawner.hpp"
 #include "bubbles/collision_script_bound.hpp"
-#include "bubbles/collision_script_drop.hpp"
 #include "effects/background_scroller.hpp"
-#include "effects/cloud_move.hpp"
 #include "flow/ui_manager.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/box_collider.hpp"
@@ -39,19 +37,11 @@ constexpr int kStoreItems = 6;
 
 namespace layout {
 constexpr Vec3 kBowPlace{-6.5f, -1.5f, 0};
-// The bow art at 1.25 times its size puts its string on the nock line the bow code expects.
-constexpr Vec2 kBowSize{1.2f, 3.2f};
 constexpr Vec3 kStringTop{-0.44f, 1.44f, 0};
 constexpr Vec3 kStringBottom{-0.44f, -1.34f, 0};
-constexpr float kStringWidth = 0.05f;
-constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
 // Long enough that a full-speed arrow (1 unit a physics step) never passes a bubble unseen.
 constexpr Vec3 kArrowBox{1.5f, 0.24f, 1};
 
-constexpr float kGroundY = -5.68f;  // its top at -5.36, 32 pixels up the screen
-constexpr float kGroundTile = 2.56f;
-constexpr float kGroundHeight = 0.64f;
-constexpr float kWorldHalfWidth = 14;
 constexpr float kPillarX = 9.92f;
 constexpr float kPillarTile = 2.56f;
 constexpr float kPillarBottom = -7.5f;
@@ -64,25 +54,9 @@ constexpr float kFloorY = -8;
 constexpr float kOuterWallX = 14;
 constexpr Vec3 kOuterWallSize{1, 20, 1};
 constexpr float kOuterWallY = 2;
-constexpr float kHillsY = -4.4f;
-constexpr float kHillsWidth = 10.24f;
-constexpr Vec2 kSkySize{32, 16};
 constexpr Vec2 kSlowDownMarkAt{465, 150};
 constexpr Vec2 kSlowDownMarkSize{96, 96};
 }  // namespace layout
-
-struct Cloud {
-    Vec3 at;
-    float speed;  // world units a frame
-};
-constexpr Cloud kClouds[] = {
-    {{-7, 4.2f, 40}, 0.004f}, {{-1, 3.1f, 40}, 0.003f}, {{6, 4.6f, 40}, 0.005f}};
-
-// Tiles a sprite along the whole width of the world, centred on the parent's x of 0.
-void tileAcross(GameObject& parent, const char* sprite, float tile, int sortingOrder) {
-    for (float x = -layout::kWorldHalfWidth; x <= layout::kWorldHalfWidth; x += tile)
-        makeSprite(parent, sprite, sprite, {x, 0, 0}, sortingOrder);
-}
 
 // Motes of light drifting up through the sky, which the scrolling hills set going.
 void buildSkyParticles(GameObject& world) {
@@ -102,7 +76,7 @@ void buildSkyParticles(GameObject& world) {
                             .minSpeed = 0.3f,
                             .maxSpeed = 0.7f,
                             .spreadDegrees = 25,
-                            .shapeSize = {2 * layout::kWorldHalfWidth, 4},
+                            .shapeSize = {2 * world::kHalfWidth, 4},
                             .startSize = m.size,
                             .endSize = m.size * 0.5f,
                             .startColor = {1, 1, 1, 0.9f},
@@ -112,35 +86,24 @@ void buildSkyParticles(GameObject& world) {
 }
 
 // The far hills drift slowly sideways; the material's offset scrolls, not the sprites.
-void buildScrollingHills(GameObject& world) {
-    GameObject& hills = world.scene().create("hills", &world);
-    hills.transform().setLocalPosition({0, layout::kHillsY, 50});
+void scrollHills(GameObject& hills) {
     const auto material = Materials::get("Materials/hillsScroll");
-    bool first = true;
-    for (float x = -layout::kHillsWidth; x <= layout::kHillsWidth; x += layout::kHillsWidth) {
-        GameObject& strip = makeSprite(hills, "hills", "hills", {x, 0, 0}, order::kHills);
-        strip.getComponent<SpriteRenderer>()->setSharedMaterial(material);
-        if (std::exchange(first, false)) strip.addComponent<BackgroundScroller>().speed = 0.01f;
-    }
+    for (int i = 0; i < hills.childCount(); ++i)
+        hills.child(i)->getComponent<SpriteRenderer>()->setSharedMaterial(material);
+    hills.child(0)->addComponent<BackgroundScroller>().speed = 0.01f;
 }
 
 void buildScenery(GameObject& world) {
-    makeSprite(world, "sky", "sky", {0, 0, 60}, order::kSky, layout::kSkySize);
+    buildSky(world);
     buildSkyParticles(world);
-    buildScrollingHills(world);
-    for (const Cloud& cloud : kClouds)
-        makeSprite(world, "cloud", "cloud", cloud.at, order::kClouds)
-            .addComponent<cloudMove>()
-            .speed = cloud.speed;
+    scrollHills(buildHills(world));
+    buildClouds(world);
 }
 
 // The ground stops falling candies and coins; the walls named "Cube" end arrows.
 void buildBounds(GameObject& world) {
-    const float span = 2 * layout::kWorldHalfWidth;
-    GameObject& ground =
-        makeBox(world, "ground", {0, layout::kGroundY, 0}, {span, layout::kGroundHeight, 1}, false);
-    ground.addComponent<CollisionScript_Drop>();
-    tileAcross(ground, "ground", layout::kGroundTile, order::kGround);
+    const float span = 2 * world::kHalfWidth;
+    buildGround(world);
 
     const float pillarHeight = layout::kPillarTop - layout::kPillarBottom;
     const float pillarY = (layout::kPillarTop + layout::kPillarBottom) / 2;
@@ -175,7 +138,7 @@ GameObject& buildBows(GameObject& world) {
     for (int n = 1; n <= kStoreItems; ++n) {
         const std::string name = "Bow " + std::to_string(n);
         GameObject& bow =
-            makeSprite(bows, name, name, layout::kBowPlace, order::kBow, layout::kBowSize);
+            makeSprite(bows, name, name, layout::kBowPlace, order::kBow, world::kBowSize);
         bow.getComponent<SpriteRenderer>()->setColor(theme::kInvisible);
         bow.addComponent<BowStringPower>().string_power = static_cast<float>(n + 2);
         GameObject& string = bow.scene().create("string", &bow);
@@ -183,8 +146,8 @@ GameObject& buildBows(GameObject& world) {
         line.setUseWorldSpace(false);
         line.setPositions(
             {layout::kStringTop, ArrowController::kStringRest, layout::kStringBottom});
-        line.setWidth(layout::kStringWidth, layout::kStringWidth);
-        line.setColors(layout::kStringColor, layout::kStringColor);
+        line.setWidth(bow_draw::kStringWidth, bow_draw::kStringWidth);
+        line.setColors(world::kStringColor, world::kStringColor);
         line.setSortingOrder(order::kString);
         line.setEnabled(false);
         bow.setActive(false);

@@ -2,6 +2,8 @@
 
 #include "archery/cam_movement.hpp"
 #include "bubbles/bubble_collision_detector.hpp"
+#include "bubbles/collision_script_drop.hpp"
+#include "effects/cloud_move.hpp"
 #include "platform/animator.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/camera.hpp"
@@ -28,6 +30,44 @@ GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bo
     object.transform().setLocalPosition(at);
     object.addComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = trigger});
     return object;
+}
+
+namespace {
+
+struct Cloud {
+    Vec3 at;
+    float speed;  // world units a frame
+};
+constexpr Cloud kClouds[] = {
+    {{-7, 4.2f, 40}, 0.004f}, {{-1, 3.1f, 40}, 0.003f}, {{6, 4.6f, 40}, 0.005f}};
+
+}  // namespace
+
+void buildSky(GameObject& world) {
+    makeSprite(world, "sky", "sky", {0, 0, world::kSkyDepth}, order::kSky, world::kSkySize);
+}
+
+GameObject& buildHills(GameObject& world) {
+    GameObject& hills = world.scene().create("hills", &world);
+    hills.transform().setLocalPosition({0, world::kHillsY, world::kHillsDepth});
+    for (float x = -world::kHillsWidth; x <= world::kHillsWidth; x += world::kHillsWidth)
+        makeSprite(hills, "hills", "hills", {x, 0, 0}, order::kHills);
+    return hills;
+}
+
+void buildClouds(GameObject& world) {
+    for (const Cloud& cloud : kClouds)
+        makeSprite(world, "cloud", "cloud", cloud.at, order::kClouds)
+            .addComponent<cloudMove>()
+            .speed = cloud.speed;
+}
+
+void buildGround(GameObject& world) {
+    GameObject& ground = makeBox(world, "ground", {0, world::kGroundY, 0},
+                                 {2 * world::kHalfWidth, world::kGroundHeight, 1}, false);
+    ground.addComponent<CollisionScript_Drop>();
+    for (float x = -world::kHalfWidth; x <= world::kHalfWidth; x += world::kGroundTile)
+        makeSprite(ground, "ground", "ground", {x, 0, 0}, order::kGround);
 }
 
 void buildCamera(GameObject& world) {

@@ -23,6 +23,20 @@ constexpr Vec2 kCameraLowestCentre{-2.5f, 0};
 constexpr Vec2 kCameraHighestCentre{2.5f, 2};
 // Behind everything, where the pointer's ray meets a collider wherever the player may draw.
 constexpr float kBackdropDepth = 10;
+// The scenery both worlds stand in, the same size in each: the ground and the walls span the
+// world's width, the sky covers the whole field and the hills repeat across it.
+constexpr float kHalfWidth = 14;
+constexpr float kGroundY = -5.68f;  // its top at -5.36, 32 pixels up the screen
+constexpr float kGroundTile = 2.56f;
+constexpr float kGroundHeight = 0.64f;
+constexpr Vec2 kSkySize{32, 16};
+constexpr float kSkyDepth = 60;
+constexpr float kHillsY = -4.4f;
+constexpr float kHillsWidth = 10.24f;
+constexpr float kHillsDepth = 50;
+// The bow art at 1.25 times its size puts its string on the nock line the bow code expects.
+constexpr Vec2 kBowSize{1.2f, 3.2f};
+constexpr Color kStringColor{1, 0.97f, 0.88f, 1};
 constexpr Vec3 kBubbleBox{1.1f, 1.1f, 1};
 constexpr float kCargoScale = 0.75f;
 constexpr float kPopFrameRate = 12;
@@ -49,6 +63,14 @@ constexpr int kText = 40;
 GameObject& makeSprite(GameObject& parent, std::string name, std::string sprite, Vec3 at,
                        int sortingOrder, std::optional<Vec2> size = {});
 GameObject& makeBox(GameObject& parent, std::string name, Vec3 at, Vec3 size, bool trigger);
+// The sky behind the field.
+void buildSky(GameObject& world);
+// "hills": three strips of hills side by side, the middle one centred.
+GameObject& buildHills(GameObject& world);
+// Three clouds drifting across the sky.
+void buildClouds(GameObject& world);
+// "ground": a solid the width of the world that stops falling drops, tiled with its art.
+void buildGround(GameObject& world);
 // "Main Camera" at its home, with the camera and the behaviour that follows arrows.
 void buildCamera(GameObject& world);
 // A trigger behind the play area, `span` wide, so that nothing bumps into it.
