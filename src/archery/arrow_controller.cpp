@@ -6,7 +6,7 @@
 
 #include "archery/arrow_flight.hpp"
 #include "archery/bow_string_power.hpp"
-#include "flow/ui_manager.hpp"
+#include "archery/round_course.hpp"
 #include "input/play_controls.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/engine.hpp"
@@ -96,8 +96,8 @@ void ArrowController::BowInitializer(bool bowstring_status) {
     }
     bowstring_LineRenderer = bowstring_status;
     arrow_RotationController = false;
-    if (auto* flow = gameObject().getComponent<UI_Manager>()) {
-        flow->Set_StringPower(stringPower());
+    if (auto* course = gameObject().getComponent<RoundCourse>()) {
+        course->readyNextArrow(stringPower());
     } else {
         log::warn("no flow controller beside the bow controller to ready the first arrow");
     }
@@ -165,13 +165,13 @@ bool ArrowController::drawingAllowed(const Input& input) const {
     const Vec2 p = input.pointerPosition();
     const bool inBounds = p.x > kDrawMinX && p.x < kDrawMaxX && p.y > kDrawMinY && p.y < kDrawMaxY;
     return input.pointerHeld() && pressInWorld_ && inBounds && bow && bow->childCount() > 1 &&
-           arrowSettled && !UI_Manager::gamepause_status;
+           arrowSettled && !UI_ManagerFields::gamepause_status;
 }
 
 void ArrowController::update() {
     const Input& input = engine().input();
     notePress(input);
-    const bool running = !UI_Manager::gamepause_status && !UI_Manager::ending_status;
+    const bool running = !UI_ManagerFields::gamepause_status && !UI_ManagerFields::ending_status;
     engine().ui().setPlayHasKeys(running);
     if (input.padLost() && running) pauseForLostPad();
     if (drawingAllowed(input)) {
@@ -184,7 +184,7 @@ void ArrowController::update() {
         playWithKeys(input);
     }
     if (input.pointerReleased() && arrowPrepared) {
-        if (UI_Manager::gamepause_status) {
+        if (UI_ManagerFields::gamepause_status) {
             restAfterPausedRelease();
         } else {
             release();
@@ -195,7 +195,7 @@ void ArrowController::update() {
             faceAlongVelocity(arrow->transform(), body->velocity());
     if (bowstring_LineRenderer) drawBowString();
     showAimGuide();
-    pausedLastFrame_ = UI_Manager::gamepause_status;
+    pausedLastFrame_ = UI_ManagerFields::gamepause_status;
 }
 
 void ArrowController::onDisable() {
@@ -207,7 +207,7 @@ void ArrowController::onDisable() {
 // A string let go while the round is paused goes back to rest, as with the pointer.
 void ArrowController::playWithKeys(const Input& input) {
     const bool held = play_controls::drawHeld(input);
-    if (UI_Manager::gamepause_status) {
+    if (UI_ManagerFields::gamepause_status) {
         if (keysDrawing_ && !held) {
             keysDrawing_ = false;
             if (arrowPrepared) restAfterPausedRelease();
@@ -288,7 +288,7 @@ void ArrowController::prepareArrow() {
         posY = hit->y;
         pull(bow_draw::pullTowards(bow->transform().position(), *hit));
     }
-    if (!UI_Manager::gamepause_status) arrowPrepared = true;
+    if (!UI_ManagerFields::gamepause_status) arrowPrepared = true;
 }
 
 void ArrowController::pull(bow_draw::Pull toward) {

@@ -6,9 +6,9 @@
 
 #include "archery/arrow_controller.hpp"
 #include "archery/arrow_flight.hpp"
+#include "archery/round_course.hpp"
 #include "archery/target_popper.hpp"
 #include "bubbles/bubble_collision_detector.hpp"
-#include "flow/ui_manager.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/collider.hpp"
@@ -20,6 +20,7 @@
 #include "platform/scene.hpp"
 #include "state/game_manager.hpp"
 #include "state/level_file.hpp"
+#include "state/shared_state.hpp"
 
 namespace qp {
 
@@ -86,27 +87,27 @@ void TargetHitter::countWantedCandy(const GameObject& bubble) const {
     } else {
         log::warn("the wanted candy \"{}\" has no count to lower", cargo);
     }
-    UI_Manager::candy_count -= 1;
-    UI_Manager::candyPick_count += 1;
-    if (UI_Manager::candy_count != 0) return;
+    UI_ManagerFields::candy_count -= 1;
+    UI_ManagerFields::candyPick_count += 1;
+    if (UI_ManagerFields::candy_count != 0) return;
     GameObject* manager = gameManager();
-    if (auto* flow = manager ? manager->getComponent<UI_Manager>() : nullptr) {
-        flow->Game_End();
+    if (auto* course = manager ? manager->getComponent<RoundCourse>() : nullptr) {
+        course->allWantedCandiesPopped();
     } else {
         log::warn("the last wanted candy was popped with no flow controller to end the round");
     }
 }
 
 void TargetHitter::askForNextArrow() const {
-    if (UI_Manager::ending_status || !asksForNextArrow) return;
+    if (UI_ManagerFields::ending_status || !asksForNextArrow) return;
     GameObject* manager = gameManager();
-    auto* flow = manager ? manager->getComponent<UI_Manager>() : nullptr;
+    auto* course = manager ? manager->getComponent<RoundCourse>() : nullptr;
     auto* bow = manager ? manager->getComponent<ArrowController>() : nullptr;
-    if (!flow || !bow) {
+    if (!course || !bow) {
         log::warn("no flow controller and bow on \"gameManager\" to ready the next arrow");
         return;
     }
-    flow->Set_StringPower(bow->stringPower());
+    course->readyNextArrow(bow->stringPower());
 }
 
 GameObject* TargetHitter::gameManager() const {

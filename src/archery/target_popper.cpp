@@ -5,7 +5,6 @@
 #include "archery/target_hitter.hpp"
 #include "effects/fast_rotate.hpp"
 #include "effects/rotation.hpp"
-#include "flow/ui_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/engine.hpp"
@@ -17,6 +16,7 @@
 #include "platform/tween_service.hpp"
 #include "platform/ui_image.hpp"
 #include "state/prefs_manager.hpp"
+#include "state/shared_state.hpp"
 
 namespace qp {
 
@@ -120,7 +120,7 @@ void TargetPopper::dropCandy(GameObject& cargo) {
     cargo.addComponent<BoxCollider>();
     cargo.addComponent<Rigidbody>(RigidbodyDef{.constraints = kCandyConstraints});
     cargo.addComponent<FastRotate>();
-    UI_Manager::score += kScorePerCandy;
+    UI_ManagerFields::score += kScorePerCandy;
 }
 
 void TargetPopper::sendCoins(GameObject& cargo) {
@@ -134,7 +134,7 @@ void TargetPopper::sendCoins(GameObject& cargo) {
                                     .axes = Axes::XY,
                                     .time = kCoinFlight,
                                     .ease = Ease::Spring});
-    UI_Manager::no_coins += kCoinsPerPackage;
+    UI_ManagerFields::no_coins += kCoinsPerPackage;
     PrefsManager::SetTotalCount(kCoinsPerPackage, PrefsManager::TotalCoinCount_Key);
     // Nothing that moves meets a package held by its tween, so it goes when it has arrived.
     gameObject().scene().destroy(cargo, kCoinFlight);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "archery/round_course.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
@@ -16,7 +17,9 @@ class UiText;
 
 // The flow controller on "gameManager": the screens, the round display and the course of a
 // mode-based round. Its operations are spread over the ui_manager_*.cpp files by screen group.
-class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFields {
+class UI_Manager : public Cloneable<UI_Manager, Behaviour>,
+                   public UI_ManagerFields,
+                   public RoundCourse {
   public:
     enum class GameStates {
         game_store = 0,
@@ -81,6 +84,9 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>, public UI_ManagerFie
 
     void Game_End();
     void DestroyItems();
+
+    void readyNextArrow(float stringPower) override { Set_StringPower(stringPower); }
+    void allWantedCandiesPopped() override { Game_End(); }
     void GameEnding();
 
     void tap_setting_btn();
