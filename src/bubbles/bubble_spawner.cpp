@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "flow/ui_manager.hpp"
 #include "platform/box_collider.hpp"
 #include "platform/constant_force.hpp"
 #include "platform/engine.hpp"
@@ -54,7 +53,7 @@ void BubbleSpawner::BubbleSetting_Initializer() {
     bubblesMade = 0;
     bubbleinstantiate_check = true;
     stopRoutine(chain_);
-    startBubblesForMode(UI_Manager::mode_name, UI_Manager::mode_timer);
+    startBubblesForMode(UI_ManagerFields::mode_name, UI_ManagerFields::mode_timer);
 }
 
 void BubbleSpawner::StopSpawning() {
@@ -81,15 +80,15 @@ void BubbleSpawner::startBubblesForMode(const std::optional<std::string>& game_m
 }
 
 void BubbleSpawner::loadCandyLevel(const std::string& game_mode) {
-    int level = UI_Manager::mode_level;
+    int level = UI_ManagerFields::mode_level;
     if (level < 0 || level >= kLevels) {
         log::warn("candy level index {} is outside 0..{}; the bubbles of the nearest level rise",
                   level, kLevels - 1);
         level = level < 0 ? 0 : kLevels - 1;
     }
-    time_unit = PrefsManager::GetMode_LevelPlayed_Key(game_mode, UI_Manager::mode_level,
+    time_unit = PrefsManager::GetMode_LevelPlayed_Key(game_mode, UI_ManagerFields::mode_level,
                                                       PrefsManager::Time_Unit_Key);
-    coins_unit = PrefsManager::GetMode_LevelPlayed_Key(game_mode, UI_Manager::mode_level,
+    coins_unit = PrefsManager::GetMode_LevelPlayed_Key(game_mode, UI_ManagerFields::mode_level,
                                                        PrefsManager::Coins_Unit_Key);
     bubbleSpeed_unit = kLevelSpeedUnits[static_cast<std::size_t>(level)];
     powerUp_unit = kLevelPowerUpUnits[static_cast<std::size_t>(level)];
@@ -114,7 +113,7 @@ void BubbleSpawner::loadTimeChallenge(const std::string& mode_timer) {
 }
 
 Routine BubbleSpawner::bubbles_Instantiate(Ref<GameObject> bubbleTemplate, float spawnSpeed_unit) {
-    while (!UI_Manager::gamepause_status) {
+    while (!UI_ManagerFields::gamepause_status) {
         co_await waitSeconds(kWaitBeforeBubble);
         if (!bubbleTemplate) {
             log::warn("the bubble spawner has no bubble template; no bubbles rise");
@@ -162,18 +161,18 @@ Routine BubbleSpawner::BubbleBoxStatus(Ref<GameObject> rt1) {
 }
 
 BubbleSpawner::Cargo BubbleSpawner::chooseCargo() {
-    const float r = UI_Manager::total_time;
+    const float r = UI_ManagerFields::total_time;
     if (powerUp_Percentage >= r && powerUp_Percentage <= r + 1) {
-        powerUp_Percentage = UI_Manager::calculated_time / (powerUp_unit * kUnitsPerFraction);
+        powerUp_Percentage = UI_ManagerFields::calculated_time / (powerUp_unit * kUnitsPerFraction);
         return {numbered("power_up (", engine().random().rangeInt(1, kPowerUpKinds + 1)),
                 "power_up"};
     }
     const double coins = coins_Percentage;
     if (coins >= r && static_cast<double>(r) + 0.5 >= coins) {
-        coins_Percentage = UI_Manager::calculated_time / (coins_unit * kUnitsPerFraction);
+        coins_Percentage = UI_ManagerFields::calculated_time / (coins_unit * kUnitsPerFraction);
         return {"coin_package", "coins"};
     }
-    if (UI_Manager::mode_name == kCandyMode) return {requiredOrRandomCandy(), "candies"};
+    if (UI_ManagerFields::mode_name == kCandyMode) return {requiredOrRandomCandy(), "candies"};
     return {randomCandy(), "candies"};
 }
 
