@@ -1,7 +1,7 @@
 #include "flow/exit_dialog.hpp"
 
-#include "flow/store_links.hpp"
 #include "flow/ui_manager.hpp"
+#include "input/store_links.hpp"
 #include "platform/canvas.hpp"
 #include "platform/device.hpp"
 #include "platform/engine.hpp"

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "flow/store_links.hpp"
 #include "flow/ui_manager.hpp"
+#include "input/store_links.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/audio_system.hpp"
 #include "platform/device.hpp"

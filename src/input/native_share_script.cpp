@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "flow/store_links.hpp"
 #include "input/share_intent.hpp"
+#include "input/store_links.hpp"
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "flow/exit_dialog.hpp"
-#include "flow/store_links.hpp"
+#include "input/store_links.hpp"
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_driver.hpp"

@@ -27,8 +27,6 @@ struct FolderLine {
 
 struct LayerGraph {
     std::map<std::string, FolderLine> folders;
-    // Edges still allowed while a cycle waits to be broken; they take no part in reaching.
-    std::set<std::pair<std::string, std::string>> pending;
 };
 
 LayerGraph readGraph(const std::string& text, std::vector<std::string>& problems) {
@@ -42,11 +40,6 @@ LayerGraph readGraph(const std::string& text, std::vector<std::string>& problems
         const std::string where = kLayersFile + ":" + std::to_string(number);
         if (words.size() < 2) {
             problems.push_back(where + ": \"" + words[0] + "\" names no folder");
-        } else if (words[0] == "pending") {
-            if (words.size() == 3)
-                graph.pending.insert({words[1], words[2]});
-            else
-                problems.push_back(where + ": a pending line names two folders");
         } else {
             FolderLine folder{words[0], {words.begin() + 2, words.end()}, number};
             if (!graph.folders.emplace(words[1], folder).second)
@@ -196,9 +189,7 @@ std::vector<std::string> checkLayers(const fs::path& sourceRoot, const std::stri
         }
         const std::set<std::string> reached = reachedFrom(folders, folder);
         for (const Include& include : includesOf(file, sourceRoot)) {
-            if (include.to == folder || reached.contains(include.to) ||
-                graph.pending.contains({folder, include.to}))
-                continue;
+            if (include.to == folder || reached.contains(include.to)) continue;
             problems.push_back(include.where + " includes \"" + include.spelled + "\", but " +
                                kLayersFile + " does not let " + folder + " reach " +
                                (include.to.empty() ? "the top of src/" : include.to));

@@ -123,12 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"a line naming a folder that has none",
                   kLayers + "game store flwo\n",
                   {{"store/shop.cpp", ""}},
-                  "store includes \"flwo\", which has no line"},
-        LayerCase{"a pending edge lets its include through, and only that one",
-                  kLayers + "pending bubbles flow\n",
-                  {{"bubbles/spawner.hpp", "#include \"flow/round.hpp\"\n"},
-                   {"state/fields.hpp", "#include \"flow/round.hpp\"\n"}},
-                  "src/state/fields.hpp:1 includes \"flow/round.hpp\""}));
+                  "store includes \"flwo\", which has no line"}));
 
 }  // namespace
 }  // namespace qp

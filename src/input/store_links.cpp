@@ -1,4 +1,4 @@
-#include "flow/store_links.hpp"
+#include "input/store_links.hpp"
 
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
