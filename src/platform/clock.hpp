@@ -9,6 +9,9 @@ namespace qp {
 // fixed frame time is reproducible.
 struct Clock {
     static constexpr float kFixedStep = 0.02f;
+    // One tick of play. Headless runs and the window both advance in ticks of this length, so a
+    // round plays out the same whatever the display's rate, and can be played again.
+    static constexpr double kTickSeconds = 1.0 / 60.0;
     static constexpr double kMaxFrame = 0.25;
     // Sums of frame times drift by rounding; a wait due within this much counts as due.
     static constexpr double kTimeSlack = 1e-7;

@@ -69,7 +69,7 @@ void Engine::stepPhysics() {
     }
 }
 
-void Engine::tick(double realSeconds) {
+void Engine::tick(double realSeconds, Drawing drawing) {
     const SettingsStore::Batch oneSavePerFrame(*settings_);
     const double frame = std::clamp(realSeconds, 0.0, Clock::kMaxFrame);
     ++clock_.frameCount;
@@ -86,7 +86,7 @@ void Engine::tick(double realSeconds) {
     routines_->resumeDue();
     delayedCalls_->runDue();
     tweens_->advance();
-    if (renderer_) renderer_->render(*this);
+    if (renderer_ && drawing == Drawing::Draw) renderer_->render(*this);
     routines_->resumeEndOfFrame();
     scene_->applyDestruction();
     input_->endFrame();

@@ -84,7 +84,10 @@ class Engine {
     void loadSceneNow(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
 
-    void tick(double realSeconds);
+    // Whether a tick draws at its render step: a display frame that runs several ticks draws
+    // only its last, and a run with no renderer draws none.
+    enum class Drawing { Draw, Skip };
+    void tick(double realSeconds, Drawing drawing = Drawing::Draw);
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

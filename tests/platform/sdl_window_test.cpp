@@ -225,6 +225,60 @@ TEST_F(SdlWindowTest, CanLeaveOnceTheFirstFrameIsShown) {
     EXPECT_EQ(engine_.clock().frameCount, 1u);
 }
 
+// Counts what each tick sees of the pointer.
+class PointerWatcher : public Cloneable<PointerWatcher, Behaviour> {
+  public:
+    int presses = 0, releases = 0, heldTicks = 0;
+    void update() override {
+        presses += input().pointerPressed();
+        releases += input().pointerReleased();
+        heldTicks += input().pointerHeld();
+    }
+
+  private:
+    Input& input() { return engine().input(); }
+};
+
+// A click the player makes between two display frames counts once, whether the frame after it
+// runs no tick (a fast display: it waits for the next), one, or several.
+TEST_F(SdlWindowTest, AClickWithinOneDisplayFrameIsSeenOnceAtAnyDisplayRate) {
+    for (const double rate : {144.0, 60.0, 30.0}) {
+        auto& watcher = scene().create("watcher").addComponent<PointerWatcher>();
+        engine_.setRenderer(window_.get());
+        TickPacer pacer;
+        window_->playFrame(engine_, pacer, 0);
+        SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100);
+        SDL_Event up = mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 100);
+        SDL_PushEvent(&down);
+        SDL_PushEvent(&up);
+        std::vector<int> ticks;
+        for (int frame = 1; frame <= 4; ++frame)
+            ticks.push_back(window_->playFrame(engine_, pacer, frame / rate));
+        engine_.setRenderer(nullptr);
+        EXPECT_EQ(watcher.presses, 1) << rate << " Hz";
+        EXPECT_EQ(watcher.releases, 1) << rate << " Hz";
+        EXPECT_EQ(watcher.heldTicks, 1) << rate << " Hz";
+        const int expectedFirst = rate > 60 ? 0 : rate < 60 ? 2 : 1;
+        EXPECT_EQ(ticks.front(), expectedFirst)
+            << rate << " Hz: ticks in the frame after the click";
+        scene().destroy(watcher.gameObject());
+        frames(1);
+    }
+}
+
+// After the game stood still (a window dragged, a busy machine), the frames that follow do not
+// race to make up for it.
+TEST_F(SdlWindowTest, AStallRunsNoMoreTicksThanTheCatchUpCap) {
+    engine_.setRenderer(window_.get());
+    TickPacer pacer;
+    EXPECT_EQ(window_->playFrame(engine_, pacer, 0), 1);
+    EXPECT_EQ(window_->playFrame(engine_, pacer, 5), TickPacer::kMaxCatchUpTicks);
+    EXPECT_EQ(window_->playFrame(engine_, pacer, 5 + 1.0 / 60), 1) << "the stall is let go";
+    engine_.setRenderer(nullptr);
+    EXPECT_EQ(engine_.clock().frameCount, 2u + TickPacer::kMaxCatchUpTicks);
+    EXPECT_NEAR(engine_.clock().realTime, (2 + TickPacer::kMaxCatchUpTicks) / 60.0, 1e-9);
+}
+
 // Waits for the end of each frame and counts them: work that a frame cut short would skip.
 class EndOfFrameCounter : public Cloneable<EndOfFrameCounter, Behaviour> {
   public:

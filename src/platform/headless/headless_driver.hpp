@@ -8,7 +8,7 @@ namespace qp {
 // play on. The same seed and the same input give the same run.
 class HeadlessDriver {
   public:
-    static constexpr double kDefaultFrame = 1.0 / 60.0;
+    static constexpr double kDefaultFrame = Clock::kTickSeconds;
 
     explicit HeadlessDriver(Engine& engine, double frameSeconds = kDefaultFrame)
         : engine_(engine), frame_(frameSeconds) {}

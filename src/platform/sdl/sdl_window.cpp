@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -204,12 +205,16 @@ void SdlWindow::render(Engine& engine) {
             .saveScreenshot(engine, capture.file, capture.sizeFactor);
 }
 
+bool SdlWindow::shownInStepWithDisplay() const {
+    const bool unseen = (SDL_GetWindowFlags(parts_->window.get()) &
+                         (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    return parts_->vsync && !unseen;
+}
+
 // Where showing a frame does not wait for the display (no vsync, or a minimised window that
 // is never shown), frames are held to its refresh rate so that the game does not spin a core.
 void SdlWindow::waitForNextFrame(unsigned long long frameStart) const {
-    const bool unseen = (SDL_GetWindowFlags(parts_->window.get()) &
-                         (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (parts_->vsync && !unseen) return;
+    if (shownInStepWithDisplay()) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
     const double left = 1.0 / parts_->refreshRate - spent;
@@ -230,21 +235,36 @@ void SdlWindow::followFullscreenOption(Engine& engine) {
     parts_->fullscreenOption = options.fullscreen;
 }
 
+int SdlWindow::playFrame(Engine& engine, TickPacer& pacer, double now) {
+    pumpEvents(engine);
+    followFullscreenOption(engine);
+    const int due = pacer.ticksDue(now);
+    int ran = 0;
+    while (ran < due && !engine.quitRequested()) {
+        ++ran;
+        engine.tick(pacer.tickSeconds(),
+                    ran == due ? Engine::Drawing::Draw : Engine::Drawing::Skip);
+    }
+    return ran;
+}
+
+// A frame that drew waited for the display where showing does; any other frame (one with no
+// tick in it, or a display that does not hold us back) waits here until the next tick is due,
+// so that the game does not spin a core.
 void SdlWindow::run(Engine& engine) {
     engine.setRenderer(this);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double frame = 1.0 / parts_->refreshRate;
+    const Uint64 origin = SDL_GetPerformanceCounter();
+    const auto now = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - origin) / frequency;
+    };
+    TickPacer pacer;
     while (!engine.quitRequested()) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        pumpEvents(engine);
-        followFullscreenOption(engine);
-        engine.tick(frame);
-        if (parts_->leaveAfterFirstFrame) engine.requestQuit();
-        waitForNextFrame(start);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        frame = static_cast<double>(now - last) / frequency;
-        last = now;
+        const int ticks = playFrame(engine, pacer, now());
+        if (parts_->leaveAfterFirstFrame && ticks > 0) engine.requestQuit();
+        if (ticks > 0 && shownInStepWithDisplay()) continue;
+        const double left = pacer.nextTickAt() - now();
+        if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000)));
     }
     engine.setRenderer(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine.hpp"
+#include "platform/tick_pacer.hpp"
 
 namespace qp {
 
@@ -51,9 +52,15 @@ class SdlWindow : public FrameRenderer {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Plays frames (events, tick, draw) until the engine is asked to quit; the window draws
-    // the engine's frames for as long as this runs.
+    // Plays display frames until the engine is asked to quit, each as playFrame() on the wall
+    // clock, then waits for the display or for the next tick; the window draws the engine's
+    // frames for as long as this runs.
     void run(Engine& engine);
+    // One display frame at `now` (seconds on the pacer's clock): the window's events, then the
+    // ticks that fell due, the last of them drawn through the engine's renderer. Events reach
+    // the engine before the first tick that follows them, and a frame with no tick keeps them
+    // for the next. Returns the ticks run. Tests call this with a clock of their own.
+    int playFrame(Engine& engine, TickPacer& pacer, double now);
     // Hands the events waiting on the window to the engine; run() does this every frame.
     void pumpEvents(Engine& engine);
     // Hands on only what happens to the window itself (closing, resizing, focus, minimising)
@@ -78,6 +85,8 @@ class SdlWindow : public FrameRenderer {
 
   private:
     struct Parts;
+    // Whether showing a frame waits for the display, so that no more waiting is needed.
+    bool shownInStepWithDisplay() const;
     explicit SdlWindow(std::unique_ptr<Parts> parts);
     static void placeAndShow(Parts& parts, const WindowOptions& options);
 
