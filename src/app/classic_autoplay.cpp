@@ -14,9 +14,9 @@
 #include "platform/headless/scripted_input.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/scene.hpp"
-#include "platform/settings_store.hpp"
 #include "platform/ui_system.hpp"
 #include "scene/classic_scene.hpp"
+#include "state/prefs_manager.hpp"
 
 namespace qp::app {
 
@@ -91,7 +91,7 @@ class ClassicPlayer {
         report = {{"mode", "classic"},
                   {"score", score},
                   {"shots", shots},
-                  {"high_score", engine_.settings().getInt(bowAndArrow::kHighScoreKey)}};
+                  {"high_score", PrefsManager::GetClassicHighScore()}};
         return {};
     }
 

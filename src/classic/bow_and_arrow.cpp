@@ -12,11 +12,11 @@
 #include "platform/random.hpp"
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
-#include "platform/settings_store.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_system.hpp"
 #include "platform/ui_text.hpp"
+#include "state/prefs_manager.hpp"
 
 namespace qp {
 
@@ -69,12 +69,11 @@ void bowAndArrow::start() {
 }
 
 void bowAndArrow::initScore() {
-    SettingsStore& store = engine().settings();
-    if (!store.hasKey(kHighScoreKey)) store.setInt(kHighScoreKey, 0);
+    PrefsManager::SeedClassicHighScore();
 }
 
 int bowAndArrow::storedHighScore() const {
-    return engine().settings().getInt(kHighScoreKey);
+    return PrefsManager::GetClassicHighScore();
 }
 
 // The back key is the UI's: it presses the round's menu button, and on the menu the button

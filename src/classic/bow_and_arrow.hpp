@@ -23,7 +23,6 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
   public:
     enum class GameStates { menu = 0, instructions = 1, game = 2, over = 3, hiscore = 4 };
 
-    static constexpr const char* kHighScoreKey = "Score";
     static constexpr const char* kStringMaterial = "Materials/bowStringMaterial";
     // Arrows in the quiver when a round starts; one is nocked at once.
     static constexpr int kQuiver = 21;

@@ -5,9 +5,9 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/scene.hpp"
-#include "platform/settings_store.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
+#include "state/prefs_manager.hpp"
 
 namespace qp {
 
@@ -108,7 +108,7 @@ void bowAndArrow::hideHighScore() {
     setCanvas(menuCanvas, true);
     if (menutitle) menutitle->setActive(true);
     setCanvas(highscoreCanvas, false);
-    if (score > storedHighScore()) engine().settings().setInt(kHighScoreKey, score);
+    if (score > storedHighScore()) PrefsManager::SetClassicHighScore(score);
 }
 
 void bowAndArrow::showMenu() {

@@ -3,8 +3,8 @@
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
-#include "platform/settings_store.hpp"
 #include "platform/ui_text.hpp"
+#include "state/prefs_manager.hpp"
 #include "state/shared_state.hpp"
 
 namespace qp {
@@ -14,18 +14,17 @@ void FirstShotHint::show(bool shown) {
 }
 
 void FirstShotHint::update() {
-    SettingsStore& store = engine().settings();
-    if (store.getInt(kSeenKey) == 1) {
+    if (PrefsManager::FirstShotHintSeen()) {
         show(false);
         return;
     }
     const bool nocked = ArrowControllerFields::arrowSettled && !UI_ManagerFields::gamepause_status;
     if (nocked) waitingForShot_ = true;
     if (waitingForShot_ && ArrowControllerFields::arrowShot && !UI_ManagerFields::ending_status) {
-        store.setInt(kSeenKey, 1);
+        PrefsManager::SetFirstShotHintSeen();
         waitingForShot_ = false;
     }
-    show(nocked && store.getInt(kSeenKey) != 1);
+    show(nocked && !PrefsManager::FirstShotHintSeen());
     nameControls();
 }
 

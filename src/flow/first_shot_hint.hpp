@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "platform/behaviour.hpp"
 #include "platform/ref.hpp"
 
@@ -14,7 +12,6 @@ class UiText;
 // It names the controls of what the player used last: the pointer, the keys or a controller.
 class FirstShotHint : public Cloneable<FirstShotHint, Behaviour> {
   public:
-    static constexpr std::string_view kSeenKey = "FirstShotHint_Seen";
     static constexpr const char* kPointerWords = "Hold, pull back\nand let go!";
     static constexpr const char* kKeyWords = "Left/Right aim,\nhold Space,\nlet go to shoot!";
     static constexpr const char* kPadWords = "Stick aims,\nhold A or RT,\nlet go to shoot!";

@@ -69,6 +69,9 @@ int readPowerUpLevel(std::string_view key) {
     if (used != stored) logBadValue(key, std::to_string(stored), std::to_string(used));
     return used;
 }
+bool hasKey(std::string_view key) {
+    return store() && store()->hasKey(key);
+}
 std::string readString(std::string_view key) {
     return store() ? store()->getString(key) : "";
 }
@@ -256,6 +259,31 @@ void PrefsManager::SetLastSelectedItem_Key(std::string_view itemName, std::strin
 
 std::string PrefsManager::GetLastSelectedItem_Key(std::string_view itemType) {
     return readString(joined(LastSelectedItem_Key, itemType));
+}
+
+void PrefsManager::SeedClassicHighScore() {
+    if (!hasKey(ClassicHighScore_Key)) writeInt(ClassicHighScore_Key, 0);
+}
+
+int PrefsManager::GetClassicHighScore() {
+    return readInt(ClassicHighScore_Key);
+}
+
+void PrefsManager::SetClassicHighScore(int score) {
+    writeInt(ClassicHighScore_Key, score);
+}
+
+bool PrefsManager::FirstShotHintSeen() {
+    return readInt(FirstShotHintSeen_Key) == 1;
+}
+
+void PrefsManager::SetFirstShotHintSeen() {
+    writeInt(FirstShotHintSeen_Key, 1);
+}
+
+void PrefsManager::SeedChallengeStateCounters() {
+    if (readInt(ChallengeStateCounter_Keys[0]) != 0) return;
+    for (std::string_view key : ChallengeStateCounter_Keys) writeInt(key, readInt(key) + 1);
 }
 
 }  // namespace qp

@@ -28,6 +28,13 @@ class PrefsManager {
     static constexpr std::string_view PowerUp_Key = "PowerUp_Key";
     static constexpr std::string_view Purchased_Key = "Purachased_Key";
     static constexpr std::string_view LastSelectedItem_Key = "LastSelectedItem_Key";
+    // The classic round's best score, an integer.
+    static constexpr std::string_view ClassicHighScore_Key = "Score";
+    // 1 once the player has shot an arrow, so the first-shot hint is never shown again.
+    static constexpr std::string_view FirstShotHintSeen_Key = "FirstShotHint_Seen";
+    // Integers raised on the first start and never read; saved files carry them.
+    static constexpr std::string_view ChallengeStateCounter_Keys[] = {
+        "challengeState1", "challengeState2", "challengeState3"};
 
     // The store every operation works on. Start-up binds the engine's store; tests bind their
     // own. Until one is bound, reads give 0, 0.0 or "" and writes are dropped, with a log line.
@@ -68,6 +75,19 @@ class PrefsManager {
 
     static void SetLastSelectedItem_Key(std::string_view itemName, std::string_view itemType);
     static std::string GetLastSelectedItem_Key(std::string_view itemType);
+
+    // Written as 0 when it has never been written, so that the high-score screens always have a
+    // number to show.
+    static void SeedClassicHighScore();
+    static int GetClassicHighScore();
+    static void SetClassicHighScore(int score);
+
+    static bool FirstShotHintSeen();
+    static void SetFirstShotHintSeen();
+
+    // On the first start (the first counter reads 0) each counter is raised by one, whatever
+    // the others hold.
+    static void SeedChallengeStateCounters();
 
     static std::string challengeKey(std::string_view unitName, std::string_view modeName);
     static std::string levelKey(std::string_view modeName, int level_no, std::string_view unitName);

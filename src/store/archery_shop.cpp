@@ -88,7 +88,7 @@ std::optional<int> ArcheryShop::numberIn(std::string_view name) {
 }
 
 void ArcheryShop::Update_ArcheryShop() {
-    totalCoin_Count = PrefsManager::GetTotalCount(kCoinTotal);
+    totalCoin_Count = PrefsManager::GetTotalCount(PrefsManager::TotalCoinCount_Key);
     if (TotalScore_text) TotalScore_text->setText(shortestText(totalCoin_Count));
 }
 

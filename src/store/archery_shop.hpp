@@ -21,7 +21,6 @@ class UiText;
 // (1), the price being the number in the tag's name.
 class ArcheryShop : public Cloneable<ArcheryShop, Behaviour> {
   public:
-    static constexpr std::string_view kCoinTotal = "TotalCoinCount_Key";
     static constexpr float kUnlockSeconds = 3.5f;
     static constexpr int kPowerUpPrice = 250;
     static constexpr int kPowerUpTopLevel = 4;

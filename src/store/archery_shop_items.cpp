@@ -82,11 +82,12 @@ void ArcheryShop::open_BowAndArrow(GameObject* submenu) {
 bool ArcheryShop::buy(GameObject& item, const GameObject& list) {
     const std::optional<int> price = priceOf(item);
     if (!price) return false;
-    if (PrefsManager::GetTotalCount(kCoinTotal) < static_cast<float>(*price)) {
+    if (PrefsManager::GetTotalCount(PrefsManager::TotalCoinCount_Key) <
+        static_cast<float>(*price)) {
         showInsufficientCoins();
         return false;
     }
-    PrefsManager::SetTotalCount(-static_cast<float>(*price), kCoinTotal);
+    PrefsManager::SetTotalCount(-static_cast<float>(*price), PrefsManager::TotalCoinCount_Key);
     PrefsManager::SetPurchasedItemStatus(item.name());
     const std::string number = std::to_string(numberIn(item.name()).value_or(0));
     const char* kind = list.name() == "bows"     ? "Bow "

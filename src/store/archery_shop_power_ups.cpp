@@ -58,7 +58,8 @@ void ArcheryShop::powerUp() {
         return;
     }
     const std::string& name = row->name();
-    if (PrefsManager::GetTotalCount(kCoinTotal) < static_cast<float>(kPowerUpPrice)) {
+    if (PrefsManager::GetTotalCount(PrefsManager::TotalCoinCount_Key) <
+        static_cast<float>(kPowerUpPrice)) {
         showInsufficientCoins();
         return;
     }
@@ -66,7 +67,8 @@ void ArcheryShop::powerUp() {
         log::info("store: {} is already at its top level", name);
         return;
     }
-    PrefsManager::SetTotalCount(-static_cast<float>(kPowerUpPrice), kCoinTotal);
+    PrefsManager::SetTotalCount(-static_cast<float>(kPowerUpPrice),
+                                PrefsManager::TotalCoinCount_Key);
     PrefsManager::SetPowerUp_Key(name);
     powerUp_StatusUpdate();
 }

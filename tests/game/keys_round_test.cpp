@@ -104,6 +104,20 @@ TEST_F(KeysRoundTest, TheFirstShotHintNamesTheControlsLastUsed) {
     EXPECT_EQ(words(), FirstShotHint::kPointerWords);
 }
 
+// Shown until the first shot, then never again: the store remembers it for later starts.
+TEST_F(KeysRoundTest, TheFirstShotHintGoesForGoodOnceAnArrowIsShot) {
+    play(kRoundByKeys);
+    ASSERT_TRUE(object("hint_text").activeSelf());
+    then("key-down space\nwait 0.5\nkey-up space\nwait 2\n");
+    ASSERT_TRUE(ArrowControllerFields::arrowSettled) << "the next arrow waits on the bow";
+    EXPECT_FALSE(object("hint_text").activeSelf());
+    EXPECT_EQ(engine().settings().getInt("FirstShotHint_Seen"), 1);
+    endSession();
+    play(kRoundByKeys);
+    ASSERT_TRUE(ArrowControllerFields::arrowSettled);
+    EXPECT_FALSE(object("hint_text").activeSelf());
+}
+
 TEST_F(KeysRoundTest, AControllerUnpluggedMidRoundPausesIt) {
     play(std::string(kRoundByKeys) + "pad-axis leftx 0.1\n");
     ASSERT_FALSE(UI_ManagerFields::gamepause_status);

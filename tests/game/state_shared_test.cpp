@@ -7,6 +7,7 @@
 #include "state/bg_sound_controller.hpp"
 #include "state/challenge_state_seeder.hpp"
 #include "state/game_manager.hpp"
+#include "state/prefs_manager.hpp"
 #include "state/shared_state.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -51,7 +52,11 @@ TEST(StateSharedStateTest, ResetBringsBackTheValuesOfAppStart) {
     EXPECT_FALSE(manager.Allsound);
 }
 
-class StateSceneManagerTest : public EngineTest {};
+// The seeder writes through the saved-progress keeper, as the game binds it to its store.
+class StateSceneManagerTest : public EngineTest {
+  private:
+    PrefsManager::StoreBinding binding_{engine_.settings()};
+};
 
 TEST_F(StateSceneManagerTest, FirstCounterAtZeroRaisesAllThree) {
     using Counters = std::array<std::optional<int>, 3>;
