@@ -25,6 +25,7 @@
 #include "platform/ui_node.hpp"
 #include "platform/ui_system.hpp"
 #include "state/game_manager.hpp"
+#include "state/game_names.hpp"
 #include "state/prefs_manager.hpp"
 #include "state/shared_state.hpp"
 
@@ -150,10 +151,10 @@ std::string AutoplayPlayer::enterRound() {
     frames_.runFor(1.5);
     if (std::string e = press("play"); !e.empty()) return e;
     if (options_.mode == AutoplayMode::Time) {
-        if (std::string e = press("Time_GameMode"); !e.empty()) return e;
-        return press("ForTime" + std::to_string(options_.challenge));
+        if (std::string e = press(names::kTimeMode); !e.empty()) return e;
+        return press(names::challenge(options_.challenge));
     }
-    if (std::string e = press("Candy_GameMode"); !e.empty()) return e;
+    if (std::string e = press(names::kCandyMode); !e.empty()) return e;
     if (options_.level > 15)
         if (std::string e = press("LevelSelection_right_btn"); !e.empty()) return e;
     const std::string level = "Level" + std::to_string(options_.level);
@@ -167,13 +168,13 @@ bool AutoplayPlayer::roundOver() const {
 }
 
 void AutoplayPlayer::trackBubbles() {
-    if (!bubbleParent_) bubbleParent_ = engine_.scene().find("Instantiate_Bubbles");
+    if (!bubbleParent_) bubbleParent_ = engine_.scene().find(names::kBubbleParent);
     GameObject* parent = bubbleParent_.get();
     const float dt = engine_.clock().deltaTime;
     std::vector<Seen> now;
     for (int i = 0; parent && i < parent->childCount(); ++i) {
         GameObject& bubble = *parent->child(i);
-        if (!bubble.compareTag("bubble") || bubble.destroyed()) continue;
+        if (!bubble.compareTag(names::kBubbleTag) || bubble.destroyed()) continue;
         Seen s{Ref<GameObject>(bubble), bubble.transform().position(), {}, 0};
         for (const Seen& before : seen_) {
             if (before.bubble.get() != &bubble) continue;
@@ -189,9 +190,9 @@ int AutoplayPlayer::priorityOf(GameObject& bubble) const {
     GameObject* cargo = bubble.child(0);
     if (!cargo) return 0;
     const bool candyMode = options_.mode == AutoplayMode::Candy;
-    if (cargo->compareTag("coins")) return 2;
-    if (cargo->compareTag("power_up")) return 2;
-    if (!cargo->compareTag("candies")) return 0;
+    if (cargo->compareTag(names::kCoinTag)) return 2;
+    if (cargo->compareTag(names::kPowerUpTag)) return 2;
+    if (!cargo->compareTag(names::kCandyTag)) return 0;
     if (!candyMode) return 3;
     const GameManager& gm = GameManager::Instance();
     for (std::size_t i = 0; i < gm.CandyName.size(); ++i)
@@ -271,11 +272,11 @@ json AutoplayPlayer::roundReport(double simSeconds, double wallMs) {
         out["mode"] = "candy";
         out["level"] = options_.level;
         out["stars"] = static_cast<int>(PrefsManager::GetMode_LevelPlayed_Key(
-            "Candy_GameMode", options_.level - 1, PrefsManager::Star_Unit_Key));
+            names::kCandyMode, options_.level - 1, PrefsManager::Star_Unit_Key));
         out["collected"] = UI_ManagerFields::candyPick_count;
         out["required"] = UI_ManagerFields::totalcandy_count;
     } else {
-        const std::string challenge = "ForTime" + std::to_string(options_.challenge);
+        const std::string challenge = names::challenge(options_.challenge);
         out["mode"] = "time";
         out["challenge"] = options_.challenge;
         out["stage"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::ChallengeState_Unit_Key);

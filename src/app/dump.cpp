@@ -14,6 +14,7 @@
 #include "platform/ui_system.hpp"
 #include "platform/ui_text.hpp"
 #include "state/game_manager.hpp"
+#include "state/game_names.hpp"
 #include "state/shared_state.hpp"
 
 namespace qp::app {
@@ -144,7 +145,8 @@ json world(Engine& engine) {
                               {"vy", v.y},
                               {"flying", v.length() > kResting}});
         }
-        if (o.compareTag("bubble") && o.parent() && o.parent()->name() == "Instantiate_Bubbles")
+        if (o.compareTag(names::kBubbleTag) && o.parent() &&
+            o.parent()->name() == names::kBubbleParent)
             ++bubbles;
     });
     return {{"arrows", arrows}, {"bubbles", bubbles}};

@@ -19,6 +19,7 @@
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "state/game_manager.hpp"
+#include "state/game_names.hpp"
 #include "state/level_file.hpp"
 #include "state/shared_state.hpp"
 
@@ -38,12 +39,12 @@ int countIn(const std::string& text) {
 
 void TargetHitter::onTriggerEnter(Collider& other) {
     GameObject& touched = other.gameObject();
-    if (touched.name() == "Cube") {
+    if (touched.name() == names::kWall) {
         askForNextArrow();
         ArrowController::arrow_RotationController = false;
         gameObject().scene().destroy(gameObject());
     }
-    if (!touched.compareTag("bubble")) return;
+    if (!touched.compareTag(names::kBubbleTag)) return;
     auto* detector = touched.getComponent<BubbleCollision_Detector>();
     if (detector && !detector->bubble_detector) {
         detector->bubble_detector = true;

@@ -15,17 +15,13 @@
 #include "platform/scene.hpp"
 #include "platform/tween_service.hpp"
 #include "platform/ui_image.hpp"
+#include "state/game_names.hpp"
 #include "state/prefs_manager.hpp"
 #include "state/shared_state.hpp"
 
 namespace qp {
 
 namespace {
-
-constexpr const char* kBomb = "power_up (1)";
-constexpr const char* kSword = "power_up (2)";
-constexpr const char* kBlade = "power_up (3)";
-constexpr const char* kSlowDown = "power_up (4)";
 
 constexpr Color kMarkShown{1, 1, 1, 1};
 constexpr Color kMarkHidden{1, 1, 1, 0};
@@ -76,10 +72,10 @@ GameObject* firstLiveChild(GameObject* parent) {
 }  // namespace
 
 void TargetPopper::start() {
-    holder(poppedBubbles, "Poped_Bubble");
-    holder(Port_PowerUp, "Port_PowerUp");
-    holder(Port_Coin, "Port_Coin");
-    holder(Instantiate_Bubbles, "Instantiate_Bubbles");
+    holder(poppedBubbles, names::kPoppedBubbles);
+    holder(Port_PowerUp, names::kPowerUpPort);
+    holder(Port_Coin, names::kCoinPort);
+    holder(Instantiate_Bubbles, names::kBubbleParent);
     holder(Sword_Copies, "Sword_Copies");
 }
 
@@ -96,18 +92,18 @@ GameObject* TargetPopper::slowDownObject() {
 void TargetPopper::popBubble(GameObject* popped) {
     if (!popped) return;
     GameObject& bubble = *popped;
-    bubble.setTag("Poped_PowerUpBubble");
+    bubble.setTag(names::kPoppedBubbleTag);
     if (bubble.childCount() == 0) {
         log::warn("the popped bubble \"{}\" carries nothing", bubble.name());
         return;
     }
     GameObject& cargo = *bubble.child(0);
     enableAnimator(bubble);
-    if (cargo.compareTag("candies")) {
+    if (cargo.compareTag(names::kCandyTag)) {
         dropCandy(cargo);
-    } else if (cargo.compareTag("coins")) {
+    } else if (cargo.compareTag(names::kCoinTag)) {
         sendCoins(cargo);
-    } else if (cargo.compareTag("power_up")) {
+    } else if (cargo.compareTag(names::kPowerUpTag)) {
         wakePowerUp(cargo);
     }
 }
@@ -116,7 +112,7 @@ void TargetPopper::dropCandy(GameObject& cargo) {
     cargo.setTag("Droped");
     const Vec3 at = cargo.transform().position();
     cargo.transform().setPosition({at.x, at.y, kDropDepth});
-    cargo.setParent(holder(poppedBubbles, "Poped_Bubble"));
+    cargo.setParent(holder(poppedBubbles, names::kPoppedBubbles));
     cargo.addComponent<BoxCollider>();
     cargo.addComponent<Rigidbody>(RigidbodyDef{.constraints = kCandyConstraints});
     cargo.addComponent<FastRotate>();
@@ -126,7 +122,7 @@ void TargetPopper::dropCandy(GameObject& cargo) {
 void TargetPopper::sendCoins(GameObject& cargo) {
     const Vec3 at = cargo.transform().position();
     cargo.transform().setPosition({at.x, at.y, kDropDepth});
-    cargo.setParent(holder(Port_Coin, "Port_Coin"));
+    cargo.setParent(holder(Port_Coin, names::kCoinPort));
     cargo.addComponent<BoxCollider>();
     cargo.addComponent<FastRotate>();
     engine().tweens().start(cargo, {.kind = TweenKind::Move,
@@ -141,19 +137,19 @@ void TargetPopper::sendCoins(GameObject& cargo) {
 }
 
 void TargetPopper::wakePowerUp(GameObject& cargo) {
-    cargo.setParent(holder(Port_PowerUp, "Port_PowerUp"));
+    cargo.setParent(holder(Port_PowerUp, names::kPowerUpPort));
     cargo.addComponent<BoxCollider>(BoxColliderDef{.isTrigger = true});
     cargo.addComponent<Rigidbody>(
         RigidbodyDef{.useGravity = false, .constraints = kPowerUpConstraints});
     cargo.addComponent<TargetHitter>();
     const std::string& name = cargo.name();
-    if (name == kBomb) {
+    if (name == names::kBombCargo) {
         startBomb(cargo);
-    } else if (name == kSword) {
+    } else if (name == names::kSwordCargo) {
         copySwords(cargo);
-    } else if (name == kBlade) {
+    } else if (name == names::kBladeCargo) {
         startBlade(cargo);
-    } else if (name == kSlowDown) {
+    } else if (name == names::kSlowDownCargo) {
         startSlowDown(cargo);
     } else {
         log::warn("\"{}\" is no power-up this round knows; it only pops what it touches", name);
@@ -163,7 +159,7 @@ void TargetPopper::wakePowerUp(GameObject& cargo) {
 void TargetPopper::startBomb(GameObject& bomb) {
     bomb.addComponent<FastRotate>();
     enableAnimator(bomb);
-    const int level = PrefsManager::GetPowerUp_Key("Bomb_PowerUp");
+    const int level = PrefsManager::GetPowerUp_Key(names::kBombPowerUp);
     if (const float scale = bombScale(level); scale > 0)
         bomb.transform().setLocalScale({scale, scale, 0});
     startRoutine(Stop_PowerUp(&bomb, static_cast<float>(level)));
@@ -171,7 +167,7 @@ void TargetPopper::startBomb(GameObject& bomb) {
 
 void TargetPopper::copySwords(GameObject& sword) {
     GameObject* parent = holder(Sword_Copies, "Sword_Copies");
-    for (int i = 0; i < PrefsManager::GetPowerUp_Key("Sword_PowerUp"); ++i) {
+    for (int i = 0; i < PrefsManager::GetPowerUp_Key(names::kSwordPowerUp); ++i) {
         GameObject& copy = gameObject().scene().instantiate(sword, parent);
         copy.transform().setPosition(kFirstSword +
                                      Vec3{kSwordSpacing * static_cast<float>(i), 0, 0});
@@ -183,7 +179,7 @@ void TargetPopper::copySwords(GameObject& sword) {
 void TargetPopper::startBlade(GameObject& blade) {
     startRoutine(start_PowerUp(&blade));
     blade.addComponent<FastRotate>();
-    const int level = PrefsManager::GetPowerUp_Key("Blade_PowerUp");
+    const int level = PrefsManager::GetPowerUp_Key(names::kBladePowerUp);
     startRoutine(Stop_PowerUp(&blade, static_cast<float>(2 * level)));
 }
 
@@ -203,7 +199,7 @@ void TargetPopper::startSlowDown(GameObject& slowDown) {
     GameObject* mark = slowDownObject();
     if (mark && !mark->getComponent<Rotation>()) mark->addComponent<Rotation>();
     startRoutine(start_PowerUp(&slowDown));
-    const int level = PrefsManager::GetPowerUp_Key("SlowDown_PowerUp");
+    const int level = PrefsManager::GetPowerUp_Key(names::kSlowDownPowerUp);
     startRoutine(Stop_PowerUp(&slowDown, static_cast<float>(2 * level)));
     refreshSlowDownMark();
 }
@@ -213,10 +209,10 @@ Routine TargetPopper::start_PowerUp(Ref<GameObject> dropitem) {
         co_await waitSeconds(kWorkInterval);
         if (!exists(dropitem.get())) co_return;
         const std::string& name = dropitem->name();
-        if (name == kSlowDown) {
+        if (name == names::kSlowDownCargo) {
             weighBubbles(kSlowBubbleMass, kSlowBubbleDrag, kSlowBubbleAngularDrag);
             co_await waitSeconds(kSlowPassPause);
-        } else if (name == kSword || name == kBlade) {
+        } else if (name == names::kSwordCargo || name == names::kBladeCargo) {
             roam(*dropitem);
             co_await waitSeconds(kRoamPause);
         } else {
@@ -239,17 +235,17 @@ void TargetPopper::roam(GameObject& item) {
 
 Routine TargetPopper::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {
     co_await waitSeconds(delaytime);
-    if (exists(dropitem.get()) && dropitem->name() == kBomb) enableAnimator(*dropitem);
-    if (exists(dropitem.get()) && dropitem->name() == kSlowDown)
+    if (exists(dropitem.get()) && dropitem->name() == names::kBombCargo) enableAnimator(*dropitem);
+    if (exists(dropitem.get()) && dropitem->name() == names::kSlowDownCargo)
         weighBubbles(kBubbleMass, kBubbleDrag, kBubbleAngularDrag);
     // Two stops due in the same frame take two power-ups, not the same one twice.
-    if (GameObject* oldest = firstLiveChild(holder(Port_PowerUp, "Port_PowerUp")))
+    if (GameObject* oldest = firstLiveChild(holder(Port_PowerUp, names::kPowerUpPort)))
         gameObject().scene().destroy(*oldest);
     refreshSlowDownMark();
 }
 
 void TargetPopper::weighBubbles(float mass, float drag, float angularDrag) {
-    GameObject* bubbles = holder(Instantiate_Bubbles, "Instantiate_Bubbles");
+    GameObject* bubbles = holder(Instantiate_Bubbles, names::kBubbleParent);
     for (int i = 0; bubbles && i < bubbles->childCount(); ++i) {
         if (auto* body = bubbles->child(i)->getComponent<Rigidbody>()) {
             body->setMass(mass);
@@ -266,10 +262,10 @@ void TargetPopper::refreshSlowDownMark() {
     auto* image = mark ? mark->getComponent<UiImage>() : nullptr;
     if (!image) return;
     bool working = false;
-    GameObject* powerUps = holder(Port_PowerUp, "Port_PowerUp");
+    GameObject* powerUps = holder(Port_PowerUp, names::kPowerUpPort);
     for (int i = 0; powerUps && i < powerUps->childCount(); ++i) {
         const GameObject* item = powerUps->child(i);
-        working = working || (exists(item) && item->name() == kSlowDown);
+        working = working || (exists(item) && item->name() == names::kSlowDownCargo);
     }
     image->setColor(working ? kMarkShown : kMarkHidden);
 }
@@ -277,8 +273,8 @@ void TargetPopper::refreshSlowDownMark() {
 void TargetPopper::ClearRoundItems() {
     stopAllRoutines();
     for (GameObject* parent :
-         {holder(poppedBubbles, "Poped_Bubble"), holder(Port_Coin, "Port_Coin"),
-          holder(Port_PowerUp, "Port_PowerUp"), holder(Sword_Copies, "Sword_Copies")}) {
+         {holder(poppedBubbles, names::kPoppedBubbles), holder(Port_Coin, names::kCoinPort),
+          holder(Port_PowerUp, names::kPowerUpPort), holder(Sword_Copies, "Sword_Copies")}) {
         for (int i = 0; parent && i < parent->childCount(); ++i)
             gameObject().scene().destroy(*parent->child(i));
     }

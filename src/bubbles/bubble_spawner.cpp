@@ -11,14 +11,12 @@
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "state/game_manager.hpp"
+#include "state/game_names.hpp"
 #include "state/prefs_manager.hpp"
 
 namespace qp {
 
 namespace {
-
-constexpr const char* kCandyMode = "Candy_GameMode";
-constexpr const char* kTimeMode = "Time_GameMode";
 
 // Per candy level: the speed unit, before it is turned into the rising force, and the power-up
 // unit.
@@ -36,20 +34,15 @@ constexpr float kCandyModeSpawnWait = 1;
 constexpr float kUnitsPerFraction = 100;
 
 constexpr int kPowerUpKinds = 3;
-constexpr int kCandyKinds = 13;
 
 bool exists(const GameObject* object) {
     return object && !object->destroyed();
 }
 
-std::string numbered(const char* stem, int n) {
-    return std::string(stem) + std::to_string(n) + ")";
-}
-
 }  // namespace
 
 void BubbleSpawner::BubbleSetting_Initializer() {
-    Instantiate_Bubbles = gameObject().scene().find("Instantiate_Bubbles");
+    Instantiate_Bubbles = gameObject().scene().find(names::kBubbleParent);
     bubblesMade = 0;
     bubbleinstantiate_check = true;
     stopRoutine(chain_);
@@ -66,9 +59,9 @@ void BubbleSpawner::StopSpawning() {
 
 void BubbleSpawner::startBubblesForMode(const std::optional<std::string>& game_mode,
                                         const std::optional<std::string>& mode_timer) {
-    if (game_mode == kCandyMode) {
+    if (game_mode == names::kCandyMode) {
         loadCandyLevel(*game_mode);
-    } else if (game_mode == kTimeMode) {
+    } else if (game_mode == names::kTimeMode) {
         loadTimeChallenge(mode_timer.value_or(""));
     }
     log::info(
@@ -164,16 +157,17 @@ BubbleSpawner::Cargo BubbleSpawner::chooseCargo() {
     const float r = UI_ManagerFields::total_time;
     if (powerUp_Percentage >= r && powerUp_Percentage <= r + 1) {
         powerUp_Percentage = UI_ManagerFields::calculated_time / (powerUp_unit * kUnitsPerFraction);
-        return {numbered("power_up (", engine().random().rangeInt(1, kPowerUpKinds + 1)),
-                "power_up"};
+        return {names::powerUpCargo(engine().random().rangeInt(1, kPowerUpKinds + 1)),
+                names::kPowerUpTag};
     }
     const double coins = coins_Percentage;
     if (coins >= r && static_cast<double>(r) + 0.5 >= coins) {
         coins_Percentage = UI_ManagerFields::calculated_time / (coins_unit * kUnitsPerFraction);
-        return {"coin_package", "coins"};
+        return {names::kCoinPackage, names::kCoinTag};
     }
-    if (UI_ManagerFields::mode_name == kCandyMode) return {requiredOrRandomCandy(), "candies"};
-    return {randomCandy(), "candies"};
+    if (UI_ManagerFields::mode_name == names::kCandyMode)
+        return {requiredOrRandomCandy(), names::kCandyTag};
+    return {randomCandy(), names::kCandyTag};
 }
 
 std::string BubbleSpawner::requiredOrRandomCandy() {
@@ -191,7 +185,7 @@ std::string BubbleSpawner::requiredOrRandomCandy() {
 }
 
 std::string BubbleSpawner::randomCandy() {
-    return numbered("candy (", engine().random().rangeInt(1, kCandyKinds + 1));
+    return names::candy(engine().random().rangeInt(1, names::kCandyKinds + 1));
 }
 
 float BubbleSpawner::chooseX() {

@@ -3,13 +3,14 @@
 #include "platform/collider.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
+#include "state/game_names.hpp"
 
 namespace qp {
 
 void CollisionScript_Bound::onTriggerEnter(Collider& other) {
     GameObject& object = other.gameObject();
-    if (object.compareTag("bubble") || object.compareTag("coins") ||
-        object.compareTag("Poped_PowerUpBubble"))
+    if (object.compareTag(names::kBubbleTag) || object.compareTag(names::kCoinTag) ||
+        object.compareTag(names::kPoppedBubbleTag))
         object.scene().destroy(object);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/scene.hpp"
+#include "state/game_names.hpp"
 
 namespace qp {
 
@@ -12,7 +13,7 @@ void CollisionScript_Drop::onCollisionEnter(const Collision& collision) {
     if (!object) return;
     if (object->compareTag("Droped")) {
         object->scene().destroy(*object);
-    } else if (object->compareTag("coins")) {
+    } else if (object->compareTag(names::kCoinTag)) {
         log::info("the coin package \"{}\" reached the ground", object->name());
         object->scene().destroy(*object);
     }

@@ -14,6 +14,7 @@
 #include "platform/scene.hpp"
 #include "platform/tween_service.hpp"
 #include "platform/ui_image.hpp"
+#include "state/game_names.hpp"
 #include "state/prefs_manager.hpp"
 
 namespace qp {
@@ -29,10 +30,6 @@ constexpr float kCoinFlight = 5;
 constexpr int kCandyConstraints = 120;
 constexpr int kPowerUpConstraints = 56;
 
-constexpr const char* kBomb = "power_up (1)";
-constexpr const char* kSword = "power_up (2)";
-constexpr const char* kBlade = "power_up (3)";
-constexpr const char* kSlowDown = "power_up (4)";
 constexpr float kBombLife = 3;
 constexpr float kSecondsPerLevel = 2;
 constexpr float kSlowDownLife = 8;
@@ -71,16 +68,16 @@ void enableAnimator(GameObject& object) {
 
 void bowAndArrow::popBubble(GameObject* bubble) {
     if (!bubble) return;
-    bubble->setTag("Poped_PowerUpBubble");
+    bubble->setTag(names::kPoppedBubbleTag);
     enableAnimator(*bubble);
     GameObject* cargo = bubble->childCount() > 0 ? bubble->child(0) : nullptr;
     if (!cargo) {
         log::warn("the popped bubble \"{}\" carries nothing", bubble->name());
         return;
     }
-    if (cargo->compareTag("candies")) dropCandy(*cargo);
-    if (cargo->compareTag("coins")) sendCoins(*cargo);
-    if (cargo->compareTag("power_up")) catchPowerUp(*cargo);
+    if (cargo->compareTag(names::kCandyTag)) dropCandy(*cargo);
+    if (cargo->compareTag(names::kCoinTag)) sendCoins(*cargo);
+    if (cargo->compareTag(names::kPowerUpTag)) catchPowerUp(*cargo);
 }
 
 void bowAndArrow::dropCandy(GameObject& cargo) {
@@ -123,24 +120,24 @@ void bowAndArrow::catchPowerUp(GameObject& cargo) {
         RigidbodyDef{.useGravity = false, .constraints = kPowerUpConstraints});
     log::info("classic power-up \"{}\" caught", cargo.name());
     const std::string& kind = cargo.name();
-    if (kind == kBomb) {
+    if (kind == names::kBombCargo) {
         cargo.addComponent<FastRotate>();
         enableAnimator(cargo);
-        const int level = PrefsManager::GetPowerUp_Key("Bomb_PowerUp");
+        const int level = PrefsManager::GetPowerUp_Key(names::kBombPowerUp);
         for (const BombSize& size : kBombSizes)
             if (size.level == level) cargo.transform().setLocalScale({size.scale, size.scale, 0});
         startRoutine(Stop_PowerUp(&cargo, kBombLife));
-    } else if (kind == kSword) {
+    } else if (kind == names::kSwordCargo) {
         spinTo180(engine(), cargo, 0.1f);
         startRoutine(start_PowerUp(&cargo));
-        const auto level = static_cast<float>(PrefsManager::GetPowerUp_Key("Sword_PowerUp"));
+        const auto level = static_cast<float>(PrefsManager::GetPowerUp_Key(names::kSwordPowerUp));
         startRoutine(Stop_PowerUp(&cargo, kSecondsPerLevel * level));
-    } else if (kind == kBlade) {
+    } else if (kind == names::kBladeCargo) {
         startRoutine(start_PowerUp(&cargo));
         cargo.addComponent<FastRotate>();
-        const auto level = static_cast<float>(PrefsManager::GetPowerUp_Key("Blade_PowerUp"));
+        const auto level = static_cast<float>(PrefsManager::GetPowerUp_Key(names::kBladePowerUp));
         startRoutine(Stop_PowerUp(&cargo, kSecondsPerLevel * level));
-    } else if (kind == kSlowDown) {
+    } else if (kind == names::kSlowDownCargo) {
         engine().tweens().start(cargo, {.kind = TweenKind::Move,
                                         .to = kSlowDownPlace,
                                         .axes = Axes::XY,
@@ -156,12 +153,12 @@ void bowAndArrow::catchPowerUp(GameObject& cargo) {
 }
 
 Routine bowAndArrow::start_PowerUp(Ref<GameObject> dropitem) {
-    if (is(dropitem, kSlowDown)) {
+    if (is(dropitem, names::kSlowDownCargo)) {
         log::info("classic slow-down weighs the bubbles down");
         weighBubbles(5, 5, 5);
         co_await waitSeconds(kSlowDownRepeat);
         startRoutine(start_PowerUp(dropitem));
-    } else if (is(dropitem, kSword) || is(dropitem, kBlade)) {
+    } else if (is(dropitem, names::kSwordCargo) || is(dropitem, names::kBladeCargo)) {
         Random& random = engine().random();
         const float x = random.range(kRoamMinX, kRoamMaxX);
         const float y = random.range(kRoamMinY, kRoamMaxY);
@@ -178,8 +175,8 @@ Routine bowAndArrow::start_PowerUp(Ref<GameObject> dropitem) {
 
 Routine bowAndArrow::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {
     co_await waitSeconds(delaytime);
-    if (is(dropitem, kBomb)) enableAnimator(*dropitem);
-    if (is(dropitem, kSlowDown)) liftSlowDown();
+    if (is(dropitem, names::kBombCargo)) enableAnimator(*dropitem);
+    if (is(dropitem, names::kSlowDownCargo)) liftSlowDown();
     // Two stops in one frame take two power-ups: the first is only marked until the frame ends.
     for (int i = 0; Port_PowerUp && i < Port_PowerUp->childCount(); ++i) {
         GameObject& oldest = *Port_PowerUp->child(i);
@@ -187,7 +184,7 @@ Routine bowAndArrow::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {
         gameObject().scene().destroy(oldest);
         // A slow-down taken before its own stop would find it gone and leave the bubbles
         // weighed down for good.
-        if (oldest.name() == kSlowDown) liftSlowDown();
+        if (oldest.name() == names::kSlowDownCargo) liftSlowDown();
         break;
     }
 }

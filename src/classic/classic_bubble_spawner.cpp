@@ -10,16 +10,9 @@
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "state/game_names.hpp"
 
 namespace qp {
-
-namespace {
-
-std::string numbered(const char* stem, int n) {
-    return std::string(stem) + std::to_string(n) + ")";
-}
-
-}  // namespace
 
 void ClassicBubbleSpawner::startSpawning() {
     stopRoutine(chain_);
@@ -59,15 +52,15 @@ void ClassicBubbleSpawner::makeBubble() {
 void ClassicBubbleSpawner::fillCargo(GameObject& cargo) {
     Random& random = engine().random();
     std::string sprite;
-    const char* tag = "candies";
+    const char* tag = names::kCandyTag;
     if (random.rangeInt(0, kPowerUpOneIn) == 0) {
-        sprite = numbered("power_up (", random.rangeInt(1, kPowerUpKinds + 1));
-        tag = "power_up";
+        sprite = names::powerUpCargo(random.rangeInt(1, kPowerUpKinds + 1));
+        tag = names::kPowerUpTag;
     } else if (random.rangeInt(0, kCoinsOneIn) == 0) {
-        sprite = "coin_package";
-        tag = "coins";
+        sprite = names::kCoinPackage;
+        tag = names::kCoinTag;
     } else {
-        sprite = numbered("candy (", random.rangeInt(1, kCandyKinds + 1));
+        sprite = names::candy(random.rangeInt(1, names::kCandyKinds + 1));
     }
     cargo.setName(sprite);
     cargo.setTag(tag);

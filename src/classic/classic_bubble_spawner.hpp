@@ -27,7 +27,6 @@ class ClassicBubbleSpawner : public Cloneable<ClassicBubbleSpawner, Behaviour> {
     static constexpr int kPowerUpOneIn = 10;
     static constexpr int kCoinsOneIn = 6;
     static constexpr int kPowerUpKinds = 4;
-    static constexpr int kCandyKinds = 13;
 
     // Scene data.
     Ref<GameObject> bubble;

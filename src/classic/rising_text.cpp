@@ -12,7 +12,7 @@ void RisingText::start() {
     risePerSecond = kRise;
     alpha = 1;
     life_loss = kLifeLoss;
-    GameObject* cameraObject = gameObject().scene().find("Main Camera");
+    GameObject* cameraObject = gameObject().scene().find(Camera::kMainName);
     camera = cameraObject ? cameraObject->getComponent<Camera>() : nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/text_mesh.hpp"
+#include "state/game_names.hpp"
 
 namespace qp {
 
@@ -29,12 +30,12 @@ void rotateArrow::update() {
 
 void rotateArrow::onTriggerEnter(Collider& other) {
     GameObject& touched = other.gameObject();
-    if (touched.name() == "Cube") {
+    if (touched.name() == names::kWall) {
         if (bowAndArrow* classic = stillInPlay()) classic->createArrow(false, &touched);
         gameObject().scene().destroy(gameObject());
         invoke("teee", kMissMeterDelay);
     }
-    if (touched.compareTag("bubble")) {
+    if (touched.compareTag(names::kBubbleTag)) {
         log::info("classic arrow pops \"{}\"", touched.name());
         auto* theirs = touched.getComponent<BoxCollider>();
         auto* ours = gameObject().getComponent<BoxCollider>();

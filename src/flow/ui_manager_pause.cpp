@@ -7,6 +7,7 @@
 #include "platform/tween_service.hpp"
 #include "platform/ui_button.hpp"
 #include "state/game_manager.hpp"
+#include "state/game_names.hpp"
 
 namespace qp {
 
@@ -60,7 +61,7 @@ void UI_Manager::tap_uibtns(int num) {
         toggleMute();
     } else if (num == 1) {
         DestroyItems();
-        if (mode_name == "Candy_GameMode") {
+        if (mode_name == names::kCandyMode) {
             hideTargetSlots();
             GameManager::Instance().CandyName.clear();
             GameManager::Instance().CandyCount.clear();
@@ -78,7 +79,7 @@ void UI_Manager::tap_PausePanel_UI(int num) {
         if (auto* spawner = gameObject().getComponent<BubbleSpawner>())
             spawner->BubbleSetting_Initializer();
     } else if (num == 2) {
-        if (mode_name == "Candy_GameMode") {
+        if (mode_name == names::kCandyMode) {
             hideTargetSlots();
             GameManager::Instance().CandyName.clear();
             GameManager::Instance().CandyCount.clear();

@@ -18,6 +18,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "state/game_manager.hpp"
+#include "state/game_names.hpp"
 #include "state/prefs_manager.hpp"
 
 namespace qp {
@@ -36,7 +37,7 @@ void setButtonOn(Scene& scene, const char* name, bool on) {
 }
 
 bool isRoundMode(const std::optional<std::string>& mode) {
-    return mode == "Candy_GameMode" || mode == "Time_GameMode";
+    return mode == names::kCandyMode || mode == names::kTimeMode;
 }
 
 }  // namespace
@@ -134,14 +135,14 @@ void UI_Manager::Game_End() {
     if (ending_status) return;
     Utility::ShowAds(gameObject().scene());
     candy_count = 0;
-    if (mode_name == "Candy_GameMode") {
+    if (mode_name == names::kCandyMode) {
         hideTargetSlots();
         if (Challenge_EndPanel) Challenge_EndPanel->setActive(true);
         PrefsManager::SetStars(*mode_name, mode_level, starsFor(candyPick_count, totalcandy_count));
         showStars(static_cast<int>(PrefsManager::GetMode_LevelPlayed_Key(
             *mode_name, mode_level, PrefsManager::Star_Unit_Key)));
     }
-    if (mode_name == "Time_GameMode") settleChallenge();
+    if (mode_name == names::kTimeMode) settleChallenge();
     ending_status = true;
     DestroyItems();
     engine().settings().checkpoint();
@@ -191,7 +192,7 @@ void UI_Manager::DestroyItems() {
     gamepause_status = true;
     stopRound();
     setRoundButtons(false);
-    if (GameObject* bubbles = gameObject().scene().find("Instantiate_Bubbles"))
+    if (GameObject* bubbles = gameObject().scene().find(names::kBubbleParent))
         for (int i = 0; i < bubbles->childCount(); ++i)
             gameObject().scene().destroy(*bubbles->child(i));
     hideBowInUse();
@@ -229,7 +230,7 @@ void UI_Manager::GameEnding() {
     GameObject* c = controlJustPressed();
     const std::string name = c ? c->name() : "";
     GameManager& gm = GameManager::Instance();
-    const bool candy = mode_name == "Candy_GameMode";
+    const bool candy = mode_name == names::kCandyMode;
     auto clearLists = [&] {
         gm.CandyName.clear();
         gm.CandyCount.clear();

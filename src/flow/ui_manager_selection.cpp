@@ -14,6 +14,7 @@
 #include "platform/ui_text.hpp"
 #include "state/data_parser.hpp"
 #include "state/game_manager.hpp"
+#include "state/game_names.hpp"
 #include "state/level_file.hpp"
 #include "state/prefs_manager.hpp"
 
@@ -53,10 +54,10 @@ void UI_Manager::setGameMode() {
     if (!c) return;
     if (auto* source = c->getComponent<AudioSource>()) source->play();
     mode_name = c->name();
-    if (mode_name == "Candy_GameMode") {
+    if (mode_name == names::kCandyMode) {
         showCanvas(game_ModeSelectionCanvas, false);
         Open_LevelSelection_UI();
-    } else if (mode_name == "Time_GameMode") {
+    } else if (mode_name == names::kTimeMode) {
         showCanvas(game_ModeSelectionCanvas, false);
         refreshChallengeList();
         showCanvas(game_timeModeCanvas, true);
@@ -174,7 +175,7 @@ void UI_Manager::TargetBased_Initializer() {
 void UI_Manager::setTimeMode() {
     GameObject* c = controlJustPressed();
     if (!c) return;
-    mode_name = "Time_GameMode";
+    mode_name = names::kTimeMode;
     candy_count = 0;
     candyPick_count = 0;
     totalcandy_count = 0;

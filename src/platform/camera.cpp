@@ -76,9 +76,9 @@ Ray Camera::screenPointToRay(Vec3 screen) const {
 
 Camera* Camera::main(const Scene& scene) {
     if (Camera* tagged =
-            findCamera(scene, [](const GameObject& o) { return o.compareTag("MainCamera"); }))
+            findCamera(scene, [](const GameObject& o) { return o.compareTag(kMainTag); }))
         return tagged;
-    return findCamera(scene, [](const GameObject& o) { return o.name() == "Main Camera"; });
+    return findCamera(scene, [](const GameObject& o) { return o.name() == kMainName; });
 }
 
 }  // namespace qp

@@ -17,6 +17,9 @@ class Scene;
 // renderer to decide about; it does not bend the mapping.
 class Camera : public Cloneable<Camera, Component> {
   public:
+    // What Camera::main looks for: the tag first, then the name.
+    static constexpr const char* kMainTag = "MainCamera";
+    static constexpr const char* kMainName = "Main Camera";
     static constexpr float kScreenWidth = 1024;
     static constexpr float kScreenHeight = 600;
 

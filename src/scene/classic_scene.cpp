@@ -25,6 +25,7 @@
 #include "scene/classic_screens.hpp"
 #include "scene/theme.hpp"
 #include "scene/world_parts.hpp"
+#include "state/game_names.hpp"
 
 namespace qp::scene {
 
@@ -67,10 +68,10 @@ void buildScenery(GameObject& world) {
 void buildBounds(GameObject& world) {
     const float span = 2 * world::kHalfWidth;
     buildGround(world);
-    makeBox(world, "Cube", {0, layout::kFloorWallY, 0}, {span, 0.4f, 1}, true);
-    makeBox(world, "Cube", {0, layout::kCeilingY, 0}, {span, 1, 1}, true);
+    makeBox(world, names::kWall, {0, layout::kFloorWallY, 0}, {span, 0.4f, 1}, true);
+    makeBox(world, names::kWall, {0, layout::kCeilingY, 0}, {span, 1, 1}, true);
     for (float side : {-1.0f, 1.0f})
-        makeBox(world, "Cube", {side * layout::kSideWallX, 1, 0}, {1, 20, 1}, true);
+        makeBox(world, names::kWall, {side * layout::kSideWallX, 1, 0}, {1, 20, 1}, true);
     makeBox(world, "boundary", {0, layout::kBoundaryY, 0}, {span, 1, 1}, true)
         .addComponent<CollisionScript_Bound>();
     buildPointerBackdrop(world, span);
@@ -161,10 +162,10 @@ void buildClassicScene(Scene& scene) {
     classic.startMarker = &scene.create("startMarker", &world);
     classic.risingText = &buildRisingText(world);
     classic.arrowTemplate = &buildArrowTemplate(world, classic.gameObject(), *classic.risingText);
-    classic.Instantiate_Bubbles = &scene.create("Instantiate_Bubbles", &world);
-    classic.poppedBubbles = &scene.create("Poped_Bubble", &world);
-    classic.Port_Coin = &scene.create("Port_Coin", &world);
-    classic.Port_PowerUp = &scene.create("Port_PowerUp", &world);
+    classic.Instantiate_Bubbles = &scene.create(names::kBubbleParent, &world);
+    classic.poppedBubbles = &scene.create(names::kPoppedBubbles, &world);
+    classic.Port_Coin = &scene.create(names::kCoinPort, &world);
+    classic.Port_PowerUp = &scene.create(names::kPowerUpPort, &world);
     buildSpawner(world, classic);
     buildShareOverlay(scene);
     buildClassicScreens(scene, classic);

@@ -28,6 +28,7 @@
 #include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"
 #include "scene/world_parts.hpp"
+#include "state/game_names.hpp"
 
 namespace qp::scene {
 
@@ -108,16 +109,16 @@ void buildBounds(GameObject& world) {
     const float pillarHeight = layout::kPillarTop - layout::kPillarBottom;
     const float pillarY = (layout::kPillarTop + layout::kPillarBottom) / 2;
     for (float side : {-1.0f, 1.0f}) {
-        GameObject& pillar = makeBox(world, "Cube", {side * layout::kPillarX, pillarY, 0},
+        GameObject& pillar = makeBox(world, names::kWall, {side * layout::kPillarX, pillarY, 0},
                                      {layout::kPillarWidth, pillarHeight, 1}, true);
         for (float y = layout::kPillarBottom + layout::kPillarTile / 2; y < layout::kPillarTop;
              y += layout::kPillarTile)
             makeSprite(pillar, "wall", "wall", {0, y - pillarY, 0}, order::kWalls);
-        makeBox(world, "Cube", {side * layout::kOuterWallX, layout::kOuterWallY, 0},
+        makeBox(world, names::kWall, {side * layout::kOuterWallX, layout::kOuterWallY, 0},
                 layout::kOuterWallSize, true);
     }
-    makeBox(world, "Cube", {0, layout::kCeilingY, 0}, {span + 2, 1, 1}, true);
-    makeBox(world, "Cube", {0, layout::kFloorY, 0}, {span + 2, 1, 1}, true);
+    makeBox(world, names::kWall, {0, layout::kCeilingY, 0}, {span + 2, 1, 1}, true);
+    makeBox(world, names::kWall, {0, layout::kFloorY, 0}, {span + 2, 1, 1}, true);
     makeBox(world, "boundary", {0, layout::kBoundaryY, 0}, {span + 2, 1, 1}, true)
         .addComponent<CollisionScript_Bound>();
     buildPointerBackdrop(world, span);
@@ -176,10 +177,10 @@ GameObject& buildArrowTemplates(GameObject& world) {
 // that they leave with the round.
 void buildHolders(GameObject& world, TargetPopper& popper) {
     Scene& scene = world.scene();
-    scene.create("Instantiate_Bubbles", &world);
-    popper.poppedBubbles = &scene.create("Poped_Bubble", &world);
-    popper.Port_Coin = &scene.create("Port_Coin", &world);
-    popper.Port_PowerUp = &scene.create("Port_PowerUp", &world);
+    scene.create(names::kBubbleParent, &world);
+    popper.poppedBubbles = &scene.create(names::kPoppedBubbles, &world);
+    popper.Port_Coin = &scene.create(names::kCoinPort, &world);
+    popper.Port_PowerUp = &scene.create(names::kPowerUpPort, &world);
     popper.Sword_Copies = &scene.create("Sword_Copies", &world);
 }
 

@@ -8,6 +8,7 @@
 #include "scene/screen_parts.hpp"
 #include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"
+#include "state/game_names.hpp"
 
 namespace qp::scene {
 
@@ -80,12 +81,13 @@ void buildChallengeList(Scene& scene, UI_Manager& flow) {
     makeLabel(canvas, "heading", "Beat the clock", {{0, 245}, {600, 60}}, theme::kHeadingSize,
               theme::kInk);
     GameObject& bundle = makeGroup(canvas, "TimeModes_Bundles", {{0, -20}, {400, 400}});
-    const char* names[] = {"ForTime30", "ForTime60", "ForTime90"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& card = makeButton(bundle, names[i], "challenge_card",
-                                      {{0, 130 - static_cast<float>(i) * 135}, {360, 120}});
+        GameObject& card =
+            makeButton(bundle, names::kChallenges[static_cast<std::size_t>(i)], "challenge_card",
+                       {{0, 130 - static_cast<float>(i) * 135}, {360, 120}});
         // Three lines on the card's cream panel (44 above its centre to 34 below), apart.
-        makeLabel(card, "name", names[i], {{42, 28}, {230, 28}}, kCardNameSize, theme::kInk);
+        makeLabel(card, "name", names::kChallenges[static_cast<std::size_t>(i)],
+                  {{42, 28}, {230, 28}}, kCardNameSize, theme::kInk);
         makeLabel(card, "stage", "", {{42, 2}, {230, 23}}, kCardLineSize, theme::kInk);
         makeLabel(card, "target", "", {{42, -22}, {230, 23}}, kCardLineSize, theme::kInk);
         onClick(card, flow.gameObject(), "setTimeMode");

@@ -11,6 +11,7 @@
 #include "scene/screen_parts.hpp"
 #include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"
+#include "state/game_names.hpp"
 
 namespace qp::scene {
 
@@ -77,8 +78,8 @@ void buildModeSelection(Scene& scene, UI_Manager& flow) {
         const char* caption;
         float x;
     };
-    for (const Mode& m : {Mode{"Candy_GameMode", "mode_candy", "Candy", -310},
-                          Mode{"Time_GameMode", "mode_time", "Time", 0},
+    for (const Mode& m : {Mode{names::kCandyMode, "mode_candy", "Candy", -310},
+                          Mode{names::kTimeMode, "mode_time", "Time", 0},
                           Mode{"ComingSoon", "mode_soon", "Soon", 310}}) {
         GameObject& card = makeButton(canvas, m.name, m.sprite, {{m.x, -25}, {250, 321}});
         makeCaption(card, m.caption, {0, -107}, {200, 44}, theme::kButtonTextSize);

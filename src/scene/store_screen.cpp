@@ -10,6 +10,7 @@
 #include "scene/screen_parts.hpp"
 #include "scene/theme.hpp"
 #include "scene/ui_builder.hpp"
+#include "state/game_names.hpp"
 #include "store/archery_shop.hpp"
 
 namespace qp::scene {
@@ -173,10 +174,13 @@ void buildPowerUpPanel(GameObject& panels, GameObject& shopObject, ArcheryShop& 
     GameObject& panel = makeGroup(panels, "powerups_panel", {{0, 0}, kPanelArea.size});
     makeHeading(panel, "Power-ups");
     const PowerUpLook looks[] = {
-        {"Bomb_PowerUp", "power_up (1)", "Bomb", "A bigger blast", &ArcheryShop::Bomb_PowerUp},
-        {"Sword_PowerUp", "power_up (2)", "Swords", "More swords", &ArcheryShop::Sword_PowerUp},
-        {"Blade_PowerUp", "power_up (3)", "Blade", "A longer spin", &ArcheryShop::Blade_PowerUp},
-        {"SlowDown_PowerUp", "power_up (4)", "Slow-down", "Slower for longer",
+        {names::kBombPowerUp, names::kBombCargo, "Bomb", "A bigger blast",
+         &ArcheryShop::Bomb_PowerUp},
+        {names::kSwordPowerUp, names::kSwordCargo, "Swords", "More swords",
+         &ArcheryShop::Sword_PowerUp},
+        {names::kBladePowerUp, names::kBladeCargo, "Blade", "A longer spin",
+         &ArcheryShop::Blade_PowerUp},
+        {names::kSlowDownPowerUp, names::kSlowDownCargo, "Slow-down", "Slower for longer",
          &ArcheryShop::SlowDown_PowerUp},
     };
     for (int i = 0; i < 4; ++i) buildPowerUpRow(panel, shopObject, shop, looks[i], kPowerUpRows[i]);
@@ -192,10 +196,10 @@ void buildTipsPanel(GameObject& panels) {
         const char* text;
     };
     const Tip tips[] = {
-        {"coin_package", "Pop a bubble with a coin bag: 3 coins."},
+        {names::kCoinPackage, "Pop a bubble with a coin bag: 3 coins."},
         {"Bow 3", "A finer bow reloads faster."},
         {"Arrow 3", "A finer arrow pops more bubbles per shot."},
-        {"power_up (1)", "Every power-up level makes it last or hit harder."},
+        {names::kBombCargo, "Every power-up level makes it last or hit harder."},
     };
     for (int i = 0; i < 4; ++i) {
         const float y = kPowerUpRows[i];
@@ -234,7 +238,7 @@ void buildInsufficientCoinsDialog(GameObject& canvas, GameObject& shopObject, Ar
     GameObject& panel =
         makeImage(dialog, "insufficient_panel", "panel_small", {{0, 0}, {460, 300}});
     makeLabel(panel, "heading", "Not enough coins", {{0, 88}, {400, 50}}, 36, theme::kInk);
-    makeImage(panel, "coin", "coin_package", {{-150, 18}, {64, 64}});
+    makeImage(panel, "coin", names::kCoinPackage, {{-150, 18}, {64, 64}});
     makeNote(panel, "Pop coin bags in a round", {40, 32}, theme::kBodySize);
     makeNote(panel, "to earn more.", {40, 2}, theme::kBodySize);
     GameObject& ok = makeIconButton(panel, "insufficientokbtn", "button_round", "icon_ok",

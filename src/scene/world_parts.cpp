@@ -12,6 +12,7 @@
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "state/game_names.hpp"
 
 namespace qp::scene {
 
@@ -71,8 +72,8 @@ void buildGround(GameObject& world) {
 }
 
 void buildCamera(GameObject& world) {
-    GameObject& camera = world.scene().create("Main Camera", &world);
-    camera.setTag("MainCamera");
+    GameObject& camera = world.scene().create(Camera::kMainName, &world);
+    camera.setTag(Camera::kMainTag);
     camera.transform().setPosition(camMovement::kHome);
     camera.addComponent<Camera>().setOrthographicSize(world::kCameraHalfHeight);
     auto& follow = camera.addComponent<camMovement>();
@@ -87,7 +88,7 @@ void buildPointerBackdrop(GameObject& world, float span) {
 
 GameObject& buildBubbleTemplate(GameObject& world) {
     GameObject& bubble = makeSprite(world, "bubble", "bubble", {}, order::kBubble);
-    bubble.setTag("bubble");
+    bubble.setTag(names::kBubbleTag);
     bubble.addComponent<BoxCollider>(
         BoxColliderDef{.size = world::kBubbleBox, .isTrigger = true, .enabled = false});
     bubble.addComponent<Rigidbody>(RigidbodyDef{

@@ -7,6 +7,7 @@
 
 #include "platform/log.hpp"
 #include "platform/settings_store.hpp"
+#include "state/game_names.hpp"
 #include "state/shared_state.hpp"
 
 namespace qp {
@@ -106,9 +107,9 @@ struct ChallengeStart {
     float target;
 };
 constexpr std::array<ChallengeStart, 3> kChallengeStarts{{
-    {"ForTime30", 5.0f},
-    {"ForTime60", 10.0f},
-    {"ForTime90", 15.0f},
+    {names::kChallenges[0], 5.0f},
+    {names::kChallenges[1], 10.0f},
+    {names::kChallenges[2], 15.0f},
 }};
 constexpr float kFirstPowerUpUnit = 50.0f;
 constexpr float kFirstCoinsUnit = 25.0f;

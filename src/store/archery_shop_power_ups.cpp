@@ -4,6 +4,7 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/ui_image.hpp"
+#include "state/game_names.hpp"
 #include "state/prefs_manager.hpp"
 #include "store/archery_shop.hpp"
 
@@ -17,10 +18,10 @@ struct PowerUpRow {
 };
 
 constexpr std::array<PowerUpRow, 4> kPowerUps{{
-    {"Bomb_PowerUp", &ArcheryShop::Bomb_PowerUp},
-    {"Sword_PowerUp", &ArcheryShop::Sword_PowerUp},
-    {"Blade_PowerUp", &ArcheryShop::Blade_PowerUp},
-    {"SlowDown_PowerUp", &ArcheryShop::SlowDown_PowerUp},
+    {names::kBombPowerUp, &ArcheryShop::Bomb_PowerUp},
+    {names::kSwordPowerUp, &ArcheryShop::Sword_PowerUp},
+    {names::kBladePowerUp, &ArcheryShop::Blade_PowerUp},
+    {names::kSlowDownPowerUp, &ArcheryShop::SlowDown_PowerUp},
 }};
 
 constexpr Color kLit{1, 1, 1, 1};

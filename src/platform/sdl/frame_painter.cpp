@@ -47,7 +47,7 @@ constexpr std::uint64_t kPrefetchEvery = 120;
 const Camera* anyCamera(const GameObject& object) {
     if (object.destroyed()) return nullptr;
     if (const auto* camera = object.getComponent<Camera>();
-        camera && object.compareTag("MainCamera"))
+        camera && object.compareTag(Camera::kMainTag))
         return camera;
     for (int i = 0; i < object.childCount(); ++i)
         if (const Camera* camera = anyCamera(*object.child(i))) return camera;
