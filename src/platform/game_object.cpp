@@ -94,11 +94,13 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject& child) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->transform_.invalidate();
     return owned;
 }
 
 void GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    child->transform_.invalidate();
     children_.push_back(std::move(child));
 }
 

@@ -4,9 +4,11 @@
 //   [after]     poses and velocities coming back, and the placed shapes for queries
 //   [sweep]     triggers crossed between two step poses by fast bodies
 //   [contacts]  begin-contact events, recorded during the step and delivered after it
+//   [timer]     Box2D's profiling clock, switched off
 #include "platform/physics_world.hpp"
 
 #include <box2d/b2_distance.h>
+#include <box2d/b2_timer.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -1035,3 +1037,20 @@ std::span<Collider* const> PhysicsWorld::collidersNear(Vec2 lo, Vec2 hi) {
 }
 
 }  // namespace qp
+
+// ---------------------------------------------------------------------------------------------
+// [timer]
+//
+// Box2D times every island it solves, for b2World::GetProfile, which nothing here reads. With no
+// sleeping each free body is an island of its own: two clock reads per bubble per step, a sixth
+// of a busy frame on a virtual machine. Box2D calls its timer through the dynamic linker, so
+// these definitions, linked with the world that steps it, take the place of the library's own.
+// The profile reads zero.
+
+b2Timer::b2Timer() = default;
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
