@@ -551,6 +551,39 @@ TEST_F(SdlRenderTest, LargeArtIsDrawnFromAStandInUntilItsOwnRasterArrives) {
     }
 }
 
+// In the window a scene just loaded is veiled in the sky's colour while the art of its first
+// screen is rasterised, never shown with some of its pictures missing, and drawn whole within
+// half a second of frames at the latest.
+TEST_F(SdlRenderTest, ASceneJustLoadedIsVeiledUntilItsArtIsReady) {
+    constexpr int kMostVeiledFrames = 30;
+    engine_.registerScene("menu", [this](Scene&) {
+        image(canvas(), "blue", {512, 300}, {100, 100});
+    });
+    engine_.registerScene("round", [this](Scene&) {
+        GameObject& ui = canvas();
+        image(ui, "red", {262, 300}, {400, 400});
+        image(ui, "blue", {762, 300}, {400, 400});
+    });
+    OffscreenRenderer window;
+    window.prefetchArt();
+    engine_.loadSceneNow("menu");
+    for (int frame = 0; frame < 3; ++frame) window.render(engine_);
+    const Rgba sky = window.pixel(2, 2);
+
+    engine_.loadSceneNow("round");
+    auto whole = [&] {
+        return near(window.pixel(262, 300), kRed) && near(window.pixel(762, 300), kBlue);
+    };
+    int frame = 0;
+    for (window.render(engine_); !whole() && frame < kMostVeiledFrames; ++frame) {
+        EXPECT_TRUE(near(window.pixel(262, 300), sky) && near(window.pixel(762, 300), sky))
+            << "frame " << frame << ": " << window.pixel(262, 300) << " " << window.pixel(762, 300);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        window.render(engine_);
+    }
+    EXPECT_TRUE(whole()) << "after " << frame << " veiled frames";
+}
+
 TEST_F(SdlRenderTest, CanvasesDrawInSortOrder) {
     image(canvas(2), "red", {512, 300}, {100, 100});
     image(canvas(1), "blue", {512, 300}, {100, 100});

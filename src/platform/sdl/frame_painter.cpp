@@ -74,6 +74,13 @@ void FramePainter::prefetchWhenDue(Engine& engine, DrawContext& context) {
     }
 }
 
+void FramePainter::drawScene(Engine& engine, DrawContext& context) {
+    if (const Camera* camera = mainCamera(engine)) drawWorld(context, engine.scene(), *camera);
+    drawCanvases(context, engine.ui().shownCanvases());
+    if (const std::optional<Rect> marker = engine.ui().focusMarker())
+        drawFocusMarker(context, *marker);
+}
+
 void FramePainter::paint(Engine& engine, DrawnParts* record) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -92,15 +99,25 @@ void FramePainter::paint(Engine& engine, DrawnParts* record) {
         static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)),
         static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
     SDL_RenderSetClipRect(renderer_, &screen);
-    painter_.fill({corner.x, corner.y, size.x, size.y}, kSky);
+    const SDL_FRect whole{corner.x, corner.y, size.x, size.y};
+    painter_.fill(whole, kSky);
 
+    if (prefetching_ && !prefetchedScene_.empty() && engine.sceneName() != prefetchedScene_)
+        veiledFramesLeft_ = kMostVeiledFrames;
     // Before drawing: a scene just loaded then has all its art rasterised on the prefetch
-    // threads at once, while this frame waits for the pieces it draws.
+    // threads at once.
     if (prefetching_) prefetchWhenDue(engine, context);
-    if (const Camera* camera = mainCamera(engine)) drawWorld(context, engine.scene(), *camera);
-    drawCanvases(context, engine.ui().shownCanvases());
-    if (const std::optional<Rect> marker = engine.ui().focusMarker())
-        drawFocusMarker(context, *marker);
+    sprites_.waitForPrefetched(veiledFramesLeft_ == 0);
+    drawScene(engine, context);
+    if (veiledFramesLeft_ > 0) {
+        --veiledFramesLeft_;
+        if (sprites_.missedArt()) {
+            painter_.fill(whole, kSky);
+            if (record) record->clear();
+        } else {
+            veiledFramesLeft_ = 0;
+        }
+    }
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     ++frames_;

@@ -25,6 +25,8 @@ class FramePainter {
   public:
     // The colour the logical screen is cleared to, behind the world.
     static constexpr Color kSky{0.60f, 0.85f, 0.96f, 1};
+    // Half a second at 60 Hz; after that a frame waits for what is left.
+    static constexpr int kMostVeiledFrames = 30;
 
     explicit FramePainter(SDL_Renderer* renderer);
 
@@ -33,7 +35,9 @@ class FramePainter {
 
     // Rasterises, on a thread of its own, the art of every screen of the scene before it is
     // first shown, so that no screen change waits for its art, and draws large art not ready
-    // yet from a stand-in. Off by default: a renderer that only takes screenshots would keep
+    // yet from a stand-in. A scene just loaded shows a veil of the sky's colour for the few
+    // frames its first screen's art takes, at most kMostVeiledFrames, rather than one frame that
+    // waits for all of it. Off by default: a renderer that only takes screenshots would keep
     // art it never draws, and its pictures must be exact.
     void prefetchArt() {
         prefetching_ = true;
@@ -49,6 +53,7 @@ class FramePainter {
   private:
     const Camera* mainCamera(Engine& engine);
     void prefetchWhenDue(Engine& engine, DrawContext& context);
+    void drawScene(Engine& engine, DrawContext& context);
 
     SDL_Renderer* renderer_;
     Painter painter_;
@@ -58,6 +63,7 @@ class FramePainter {
     bool toldNoCamera_ = false;
     bool prefetching_ = false;
     std::uint64_t frames_ = 0;
+    int veiledFramesLeft_ = 0;
     std::string prefetchedScene_;
     Letterbox prefetchedBox_{};
 };

@@ -183,6 +183,13 @@ std::optional<SpriteTextures::Sized> SpriteTextures::adoptComing(std::string_vie
     return made;
 }
 
+bool SpriteTextures::stillComing(const Sprite& sprite, Pixels size) const {
+    return std::any_of(sprite.coming.begin(), sprite.coming.end(), [&](const Coming& c) {
+        return c.size == size &&
+               c.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    });
+}
+
 void SpriteTextures::adoptFinished() {
     for (auto& [name, sprite] : sprites_) {
         for (std::size_t i = 0; i < sprite.coming.size();) {
@@ -234,6 +241,10 @@ const Raster* SpriteTextures::rasterFor(std::string_view name, Vec2 drawnPixels)
     Sized* hit = whole ? find(sprite, {exact, {}}) : nullptr;
     const Key key = steady ? Key{exact, {}} : Key{std::nullopt, RasterStep::covering(needed)};
     if (!hit) hit = find(sprite, key);
+    if (!hit && key.exact && !waitForPrefetched_ && stillComing(sprite, *key.exact)) {
+        missedArt_ = true;
+        return nullptr;
+    }
     if (!hit && key.exact && standIns_) hit = standIn(name, sprite, *key.exact, needed);
     if (!hit) {
         auto made = key.exact ? adoptComing(name, sprite, *key.exact) : std::nullopt;
@@ -280,6 +291,7 @@ SpriteTextures::Sized* SpriteTextures::standIn(std::string_view name, Sprite& sp
 
 void SpriteTextures::endFrame() {
     adoptFinished();
+    missedArt_ = false;
     ++frame_;
     const bool sweep = frame_ % kSweepEvery == 0;
     for (auto& [name, sprite] : sprites_) {

@@ -54,6 +54,12 @@ class SpriteTextures {
     // made on a prefetch thread, so that no frame waits for it: for the window, where a frame
     // or two of softer art beats a late frame; never for screenshots.
     void useStandIns() { standIns_ = true; }
+    // While off, art still being rasterised on a prefetch thread is not waited for: it is drawn
+    // as nothing and missedArt() tells, so that the frame goes out at once (a scene just
+    // loaded, behind a veil). On by default.
+    void waitForPrefetched(bool wait) { waitForPrefetched_ = wait; }
+    // Art of this frame that was left out for not being ready.
+    bool missedArt() const { return missedArt_; }
 
     // Takes in what the prefetch thread finished, counts frames and lets go of rasters no
     // longer drawn.
@@ -95,6 +101,7 @@ class SpriteTextures {
     std::optional<Sized> rasterise(std::string_view name, const Sprite& sprite, const Key& key);
     std::optional<Sized> upload(std::string_view name, const Key& key, SurfaceHandle surface);
     std::optional<Sized> adoptComing(std::string_view name, Sprite& sprite, Pixels size);
+    bool stillComing(const Sprite& sprite, Pixels size) const;
     Sized* standIn(std::string_view name, Sprite& sprite, Pixels exact, float needed);
     void adoptFinished();
 
@@ -105,6 +112,8 @@ class SpriteTextures {
     std::uint64_t uploads_ = 0;
     std::uint64_t rasterisedInFrame_ = 0;
     bool standIns_ = false;
+    bool waitForPrefetched_ = true;
+    bool missedArt_ = false;
     std::atomic<bool> closing_ = false;  // prefetches not started yet are skipped
     std::size_t nextPrefetcher_ = 0;
     // Last: they finish before the members above go. Two, so that the art of every screen is

@@ -241,10 +241,15 @@ void drawCanvases(DrawContext& context, const std::vector<Canvas*>& canvases) {
     for (const Canvas* canvas : canvases) painter.canvas(*canvas);
 }
 
+// The canvases shown now go first: the prefetch threads take their work in order, and a scene
+// just loaded shows its veil until the art of its first screen is ready.
 void prefetchCanvasArt(DrawContext& context, const Scene& scene) {
     UiPainter painter(context);
-    for (const GameObject* root : scene.roots())
-        if (root->getComponent<Canvas>() && !root->destroyed()) painter.prefetch(*root);
+    const std::vector<GameObject*> roots = scene.roots();
+    for (const bool shown : {true, false})
+        for (const GameObject* root : roots)
+            if (root->getComponent<Canvas>() && !root->destroyed() && root->activeSelf() == shown)
+                painter.prefetch(*root);
 }
 
 void drawFocusMarker(DrawContext& context, const Rect& marker) {
