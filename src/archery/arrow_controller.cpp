@@ -150,7 +150,7 @@ void ArrowController::createArrow(bool /*hitTarget*/, GameObject* /*obj*/) {
     arrowSettled = true;
     arrowShot = false;
     arrowPrepared = false;
-    stringPullSoundPlayed = stringReleaseSoundPlayed = arrowSwooshSoundPlayed = false;
+    forgetSounds();
 }
 
 // The press is judged after the controls have handled it, so a control that a tap hides (the

@@ -14,13 +14,14 @@ namespace qp {
 
 class AudioSource;
 class Input;
-class LineRenderer;
 
 // The mode-based round's bow: equips the bow and arrow in use, nocks arrows, draws the string
 // while the pointer is held and shoots on release. The keyboard and a controller play it too:
 // they turn the bow to aim and hold to draw, the pull growing to a full draw over a second.
 // A controller unplugged while the round runs pauses it.
-class ArrowController : public Cloneable<ArrowController, Behaviour>, public ArrowControllerFields {
+class ArrowController : public Cloneable<ArrowController, Behaviour>,
+                        public ArrowControllerFields,
+                        public DrawnBowFields {
   public:
     // Where on the screen, in pixels, a held pointer draws the string; the rest of the screen
     // belongs to the round's buttons and bars.
@@ -52,22 +53,7 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>, public Arr
     Ref<GameObject> aimGuide;
 
     Ref<GameObject> bow;
-    Ref<GameObject> bowString;
-    Ref<GameObject> arrow;
-    Ref<GameObject> arrowTemplate;
-    Ref<LineRenderer> bowStringLinerenderer;
-    std::vector<Vec3> bowStringPosition;
-    float posX = 0;
-    float posY = 0;
-    float length = 0;
-    float arrowStartX = kArrowStartX;
     bool bowstring_LineRenderer = false;
-    bool stringPullSoundPlayed = false;
-    bool stringReleaseSoundPlayed = false;
-    bool arrowSwooshSoundPlayed = false;
-    Vec3 stringPullout;
-    Vec3 stringRestPosition{bow_draw::kStringRest.x, bow_draw::kStringRest.y,
-                            bow_draw::kDrawnStringDepth};
 
     void start() override;
     void update() override;

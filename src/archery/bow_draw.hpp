@@ -1,14 +1,17 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/math.hpp"
+#include "platform/ref.hpp"
 
 namespace qp {
 
 class Camera;
 class Engine;
 class GameObject;
+class LineRenderer;
 class Rigidbody;
 class Transform;
 
@@ -49,4 +52,37 @@ void launch(GameObject& arrow, Rigidbody& body, GameObject* flightParent, const 
 Vec3 launchVelocity(const Quat& aim, float draw);
 
 }  // namespace bow_draw
+
+// What both bows keep of the draw between frames. The bow behaviours inherit it, so the fields
+// read as their own (`ArrowController::length`, `bowAndArrow::stringRestPosition`).
+struct DrawnBowFields {
+    Ref<GameObject> bowString;
+    Ref<GameObject> arrowTemplate;
+    // The arrow on the string, or the one shot last.
+    Ref<GameObject> arrow;
+    Ref<LineRenderer> bowStringLinerenderer;
+    // The string's three points as the bow was made; the middle one is drawn at stringPullout.
+    std::vector<Vec3> bowStringPosition;
+    // Where the pointer last met the world while drawing.
+    float posX = 0;
+    float posY = 0;
+    // The draw, 0 at rest to 1 at a full draw.
+    float length = 0;
+    // The nocked arrow's local x at rest; each bow sets its own as it readies an arrow.
+    float arrowStartX = 0;
+    // The string's middle as it is drawn now.
+    Vec3 stringPullout;
+    // Each arrow plays the draw, release and swoosh sounds once.
+    bool stringPullSoundPlayed = false;
+    bool stringReleaseSoundPlayed = false;
+    bool arrowSwooshSoundPlayed = false;
+    Vec3 stringRestPosition{bow_draw::kStringRest.x, bow_draw::kStringRest.y,
+                            bow_draw::kDrawnStringDepth};
+
+    // A new arrow is nocked: its sounds are still to play.
+    void forgetSounds() {
+        stringPullSoundPlayed = stringReleaseSoundPlayed = arrowSwooshSoundPlayed = false;
+    }
+};
+
 }  // namespace qp

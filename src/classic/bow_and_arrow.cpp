@@ -154,7 +154,7 @@ void bowAndArrow::createArrow(bool hitTarget, GameObject* obj) {
     log::info("classic arrow ended on \"{}\" ({}); {} left in the quiver", nameOf(obj),
               hitTarget ? "a target hit" : "no target hit", arrows);
     camera_.sendHome(gameObject().scene());
-    stringPullSoundPlayed = stringReleaseSoundPlayed = arrowSwooshSoundPlayed = false;
+    forgetSounds();
     if (arrows < 1) {
         endRound();
         return;

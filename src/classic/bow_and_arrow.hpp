@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "archery/bow_camera.hpp"
 #include "archery/bow_draw.hpp"
 #include "platform/behaviour.hpp"
@@ -12,14 +10,15 @@
 
 namespace qp {
 
-class LineRenderer;
 class UiImage;
 class UiText;
 class ClassicBubbleSpawner;
 
 // The classic round on the bow's object: its screens, the quiver of arrows shot at the ring
 // target, the score and the stored high score.
-class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrowFields {
+class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>,
+                    public bowAndArrowFields,
+                    public DrawnBowFields {
   public:
     enum class GameStates { menu = 0, instructions = 1, game = 2, over = 3, hiscore = 4 };
 
@@ -43,9 +42,7 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     static constexpr float kTargetMinY = -2.96f;
     static constexpr float kTargetMaxY = 1.92f;
 
-    // Scene data.
-    Ref<GameObject> bowString;
-    Ref<GameObject> arrowTemplate;
+    // Scene data, with bowString and arrowTemplate.
     Ref<GameObject> gameManager;
     Ref<GameObject> risingText;
     Ref<GameObject> target;
@@ -75,20 +72,8 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>, public bowAndArrow
     Ref<GameObject> Port_Coin;
     Ref<GameObject> Instantiate_Bubbles;
 
-    Ref<GameObject> arrow;
-    float posX = 0;
-    float posY = 0;
-    std::vector<Vec3> bowStringPosition;
-    Ref<LineRenderer> bowStringLinerenderer;
-    float arrowStartX = kArrowStartX;
-    float length = 0;
     bool arrowShot = false;
     bool arrowPrepared = false;
-    bool stringPullSoundPlayed = false;
-    bool stringReleaseSoundPlayed = false;
-    bool arrowSwooshSoundPlayed = false;
-    Vec3 stringPullout = kStringRest;
-    Vec3 stringRestPosition = kStringRest;
     GameStates gameState = GameStates::menu;
     int arrows = kQuiver - 1;
     int score = 0;
