@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "archery/cargo_drop.hpp"
 #include "archery/target_hitter.hpp"
 #include "effects/fast_rotate.hpp"
 #include "effects/rotation.hpp"
@@ -58,11 +59,6 @@ float bombScale(int level) {
     }
 }
 
-void enableAnimator(GameObject& object) {
-    if (auto* animator = object.getComponent<Animator>(); animator && !animator->enabled())
-        animator->setEnabled(true);
-}
-
 GameObject* firstLiveChild(GameObject* parent) {
     for (int i = 0; parent && i < parent->childCount(); ++i)
         if (exists(parent->child(i))) return parent->child(i);
@@ -98,7 +94,7 @@ void TargetPopper::popBubble(GameObject* popped) {
         return;
     }
     GameObject& cargo = *bubble.child(0);
-    enableAnimator(bubble);
+    cargo_drop::startAnimation(bubble);
     if (cargo.compareTag(names::kCandyTag)) {
         dropCandy(cargo);
     } else if (cargo.compareTag(names::kCoinTag)) {
@@ -109,38 +105,29 @@ void TargetPopper::popBubble(GameObject* popped) {
 }
 
 void TargetPopper::dropCandy(GameObject& cargo) {
-    cargo.setTag("Droped");
-    const Vec3 at = cargo.transform().position();
-    cargo.transform().setPosition({at.x, at.y, kDropDepth});
+    cargo.setTag(names::kDroppedCandyTag);
+    cargo_drop::bringForward(cargo);
     cargo.setParent(holder(poppedBubbles, names::kPoppedBubbles));
     cargo.addComponent<BoxCollider>();
-    cargo.addComponent<Rigidbody>(RigidbodyDef{.constraints = kCandyConstraints});
+    cargo.addComponent<Rigidbody>(RigidbodyDef{.constraints = cargo_drop::kCandyConstraints});
     cargo.addComponent<FastRotate>();
-    UI_ManagerFields::score += kScorePerCandy;
+    UI_ManagerFields::score += cargo_drop::kScorePerCandy;
 }
 
 void TargetPopper::sendCoins(GameObject& cargo) {
-    const Vec3 at = cargo.transform().position();
-    cargo.transform().setPosition({at.x, at.y, kDropDepth});
+    cargo_drop::bringForward(cargo);
     cargo.setParent(holder(Port_Coin, names::kCoinPort));
     cargo.addComponent<BoxCollider>();
-    cargo.addComponent<FastRotate>();
-    engine().tweens().start(cargo, {.kind = TweenKind::Move,
-                                    .to = kCoinCounter,
-                                    .axes = Axes::XY,
-                                    .time = kCoinFlight,
-                                    .ease = Ease::Spring});
-    UI_ManagerFields::no_coins += kCoinsPerPackage;
-    PrefsManager::SetTotalCount(kCoinsPerPackage, PrefsManager::TotalCoinCount_Key);
-    // Nothing that moves meets a package held by its tween, so it goes when it has arrived.
-    gameObject().scene().destroy(cargo, kCoinFlight);
+    cargo_drop::flyToCoinCounter(engine(), cargo);
+    UI_ManagerFields::no_coins += cargo_drop::kCoinsPerPackage;
+    PrefsManager::SetTotalCount(cargo_drop::kCoinsPerPackage, PrefsManager::TotalCoinCount_Key);
 }
 
 void TargetPopper::wakePowerUp(GameObject& cargo) {
     cargo.setParent(holder(Port_PowerUp, names::kPowerUpPort));
     cargo.addComponent<BoxCollider>(BoxColliderDef{.isTrigger = true});
     cargo.addComponent<Rigidbody>(
-        RigidbodyDef{.useGravity = false, .constraints = kPowerUpConstraints});
+        RigidbodyDef{.useGravity = false, .constraints = cargo_drop::kPowerUpConstraints});
     cargo.addComponent<TargetHitter>();
     const std::string& name = cargo.name();
     if (name == names::kBombCargo) {
@@ -158,7 +145,7 @@ void TargetPopper::wakePowerUp(GameObject& cargo) {
 
 void TargetPopper::startBomb(GameObject& bomb) {
     bomb.addComponent<FastRotate>();
-    enableAnimator(bomb);
+    cargo_drop::startAnimation(bomb);
     const int level = PrefsManager::GetPowerUp_Key(names::kBombPowerUp);
     if (const float scale = bombScale(level); scale > 0)
         bomb.transform().setLocalScale({scale, scale, 0});
@@ -235,7 +222,8 @@ void TargetPopper::roam(GameObject& item) {
 
 Routine TargetPopper::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {
     co_await waitSeconds(delaytime);
-    if (exists(dropitem.get()) && dropitem->name() == names::kBombCargo) enableAnimator(*dropitem);
+    if (exists(dropitem.get()) && dropitem->name() == names::kBombCargo)
+        cargo_drop::startAnimation(*dropitem);
     if (exists(dropitem.get()) && dropitem->name() == names::kSlowDownCargo)
         weighBubbles(kBubbleMass, kBubbleDrag, kBubbleAngularDrag);
     // Two stops due in the same frame take two power-ups, not the same one twice.

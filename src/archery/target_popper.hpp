@@ -11,15 +11,6 @@ namespace qp {
 // the counter and pays, a power-up comes to life for a while.
 class TargetPopper : public Cloneable<TargetPopper, Behaviour> {
   public:
-    static constexpr float kDropDepth = -8;
-    static constexpr Vec3 kCoinCounter{1.45f, 4.45f, 0};
-    static constexpr float kCoinFlight = 5;
-    static constexpr int kCoinsPerPackage = 3;
-    static constexpr int kScorePerCandy = 5;
-    // Position z and all rotation held: a candy falls straight, its spin is only drawn.
-    static constexpr int kCandyConstraints = 120;
-    // Position z and rotations x and y held: a power-up stays in the plane.
-    static constexpr int kPowerUpConstraints = 56;
     static constexpr Vec3 kSlowDownPlace{-6, 2, 0};
     static constexpr float kSlowBubbleMass = 5;
     static constexpr float kSlowBubbleDrag = 5;

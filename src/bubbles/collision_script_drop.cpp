@@ -11,7 +11,7 @@ namespace qp {
 void CollisionScript_Drop::onCollisionEnter(const Collision& collision) {
     GameObject* object = collision.gameObject;
     if (!object) return;
-    if (object->compareTag("Droped")) {
+    if (object->compareTag(names::kDroppedCandyTag)) {
         object->scene().destroy(*object);
     } else if (object->compareTag(names::kCoinTag)) {
         log::info("the coin package \"{}\" reached the ground", object->name());

@@ -1,5 +1,6 @@
 // What a classic arrow's pop yields: candies score, coin packages pay the round's coins, and a
 // caught power-up works for a while under Port_PowerUp, the oldest going first.
+#include "archery/cargo_drop.hpp"
 #include "classic/bow_and_arrow.hpp"
 #include "effects/fast_rotate.hpp"
 #include "effects/rotation.hpp"
@@ -20,15 +21,6 @@
 namespace qp {
 
 namespace {
-
-constexpr float kDropDepth = -8;
-constexpr int kScorePerCandy = 5;
-constexpr int kCoinsPerPackage = 3;
-constexpr Vec3 kCoinCounter{1.45f, 4.45f, 0};
-constexpr float kCoinFlight = 5;
-// Position z and all rotations held: a candy falls straight, its spin is only drawn.
-constexpr int kCandyConstraints = 120;
-constexpr int kPowerUpConstraints = 56;
 
 constexpr float kBombLife = 3;
 constexpr float kSecondsPerLevel = 2;
@@ -59,17 +51,12 @@ void spinTo180(Engine& engine, GameObject& item, float seconds) {
                                  .loop = LoopType::PingPong});
 }
 
-void enableAnimator(GameObject& object) {
-    if (auto* animator = object.getComponent<Animator>(); animator && !animator->enabled())
-        animator->setEnabled(true);
-}
-
 }  // namespace
 
 void bowAndArrow::popBubble(GameObject* bubble) {
     if (!bubble) return;
     bubble->setTag(names::kPoppedBubbleTag);
-    enableAnimator(*bubble);
+    cargo_drop::startAnimation(*bubble);
     GameObject* cargo = bubble->childCount() > 0 ? bubble->child(0) : nullptr;
     if (!cargo) {
         log::warn("the popped bubble \"{}\" carries nothing", bubble->name());
@@ -81,35 +68,27 @@ void bowAndArrow::popBubble(GameObject* bubble) {
 }
 
 void bowAndArrow::dropCandy(GameObject& cargo) {
-    cargo.setTag("Droped");
-    const Vec3 at = cargo.transform().position();
-    cargo.transform().setPosition({at.x, at.y, kDropDepth});
+    cargo.setTag(names::kDroppedCandyTag);
+    cargo_drop::bringForward(cargo);
     cargo.setParent(poppedBubbles.get());
     auto& box = cargo.addComponent<BoxCollider>();
-    cargo.addComponent<Rigidbody>().setConstraints(kCandyConstraints);
+    cargo.addComponent<Rigidbody>().setConstraints(cargo_drop::kCandyConstraints);
     cargo.addComponent<FastRotate>();
     // A falling candy would otherwise come to rest on the target's top for good.
     if (auto* targetBox = target ? target->getComponent<BoxCollider>() : nullptr)
         engine().physics().ignoreCollision(box, *targetBox);
-    score += kScorePerCandy;
+    score += cargo_drop::kScorePerCandy;
     refreshLabel(scoreText, score);
 }
 
 void bowAndArrow::sendCoins(GameObject& cargo) {
-    const Vec3 at = cargo.transform().position();
-    cargo.transform().setPosition({at.x, at.y, kDropDepth});
+    cargo_drop::bringForward(cargo);
     cargo.setParent(Port_Coin.get());
     // A trigger, so that the package on its way to the counter never turns an arrow aside; it
     // is gone once it has reached the counter instead of piling up there.
     cargo.addComponent<BoxCollider>(BoxColliderDef{.isTrigger = true});
-    cargo.addComponent<FastRotate>();
-    engine().tweens().start(cargo, {.kind = TweenKind::Move,
-                                    .to = kCoinCounter,
-                                    .axes = Axes::XY,
-                                    .time = kCoinFlight,
-                                    .ease = Ease::Spring});
-    gameObject().scene().destroy(cargo, kCoinFlight);
-    no_coins += kCoinsPerPackage;
+    cargo_drop::flyToCoinCounter(engine(), cargo);
+    no_coins += cargo_drop::kCoinsPerPackage;
     refreshLabel(coinText, no_coins);
 }
 
@@ -117,12 +96,12 @@ void bowAndArrow::catchPowerUp(GameObject& cargo) {
     cargo.setParent(Port_PowerUp.get());
     cargo.addComponent<BoxCollider>(BoxColliderDef{.isTrigger = true});
     cargo.addComponent<Rigidbody>(
-        RigidbodyDef{.useGravity = false, .constraints = kPowerUpConstraints});
+        RigidbodyDef{.useGravity = false, .constraints = cargo_drop::kPowerUpConstraints});
     log::info("classic power-up \"{}\" caught", cargo.name());
     const std::string& kind = cargo.name();
     if (kind == names::kBombCargo) {
         cargo.addComponent<FastRotate>();
-        enableAnimator(cargo);
+        cargo_drop::startAnimation(cargo);
         const int level = PrefsManager::GetPowerUp_Key(names::kBombPowerUp);
         for (const BombSize& size : kBombSizes)
             if (size.level == level) cargo.transform().setLocalScale({size.scale, size.scale, 0});
@@ -175,7 +154,7 @@ Routine bowAndArrow::start_PowerUp(Ref<GameObject> dropitem) {
 
 Routine bowAndArrow::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {
     co_await waitSeconds(delaytime);
-    if (is(dropitem, names::kBombCargo)) enableAnimator(*dropitem);
+    if (is(dropitem, names::kBombCargo)) cargo_drop::startAnimation(*dropitem);
     if (is(dropitem, names::kSlowDownCargo)) liftSlowDown();
     // Two stops in one frame take two power-ups: the first is only marked until the frame ends.
     for (int i = 0; Port_PowerUp && i < Port_PowerUp->childCount(); ++i) {

@@ -24,6 +24,8 @@ std::string challenge(int seconds);
 inline constexpr const char* kBubbleTag = "bubble";
 inline constexpr const char* kPoppedBubbleTag = "Poped_PowerUpBubble";
 inline constexpr const char* kCandyTag = "candies";
+// A candy that dropped out of its bubble, on its way to the ground.
+inline constexpr const char* kDroppedCandyTag = "Droped";
 inline constexpr const char* kCoinTag = "coins";
 inline constexpr const char* kPowerUpTag = "power_up";
 
