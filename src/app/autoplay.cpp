@@ -16,6 +16,7 @@
 #include "archery/arrow_controller.hpp"
 #include "archery/bow_draw.hpp"
 #include "platform/camera.hpp"
+#include "platform/clock.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
 #include "platform/physics_world.hpp"
@@ -35,8 +36,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kLongestFlight = 2.0f;
-constexpr float kFlightStep = 0.02f;
 constexpr double kTargetMemory = 1.5;  // seconds a bubble shot at is left to that arrow
 constexpr double kRoundSlack = 40;     // seconds past a round's length before giving up
 // The bow's drawing bounds, kept a few pixels inside.
@@ -206,7 +205,7 @@ int AutoplayPlayer::priorityOf(GameObject& bubble) const {
 // bubble where it will be, with the pointer inside the drawing bounds.
 std::optional<Vec2> AutoplayPlayer::aimAt(const Camera& camera, Vec3 from, Vec3 target,
                                           Vec3 velocity) const {
-    for (float t = kFlightStep * 3; t <= kLongestFlight; t += kFlightStep) {
+    for (float t = Clock::kFixedStep * 3; t <= kLongestAimedFlight; t += Clock::kFixedStep) {
         const Vec3 meet = target + velocity * t;
         const Vec3 need{(meet.x - from.x) / t,
                         (meet.y - from.y - 0.5f * PhysicsWorld::kGravity * t * t) / t, 0};

@@ -55,6 +55,10 @@ std::optional<long> residentKb();
 // Adds the round's worst frame (wall and CPU time) and, where known, the memory in use at its end.
 void addFrameFigures(nlohmann::json& round, FrameStepper& frames);
 
+// The players aim at flight times a physics step apart, up to this long: a bubble or target
+// further off in time is not shot at yet.
+constexpr float kLongestAimedFlight = 2;
+
 // Taps the one shown, enabled control named `name` and lets two frames pass. Returns an empty
 // string, or why it cannot be pressed now.
 std::string pressControl(Engine& engine, FrameStepper& frames, const std::string& name);

@@ -9,6 +9,7 @@
 #include "archery/bow_draw.hpp"
 #include "classic/bow_and_arrow.hpp"
 #include "platform/camera.hpp"
+#include "platform/clock.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/headless/scripted_input.hpp"
@@ -24,8 +25,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kFlightStep = 0.02f;
-constexpr float kLongestFlight = 2;
 // How far in front of the arrow's centre its tip strikes, and half the target's thickness.
 constexpr float kArrowReach = 0.75f;
 constexpr float kTargetHalfDepth = 0.1f;
@@ -118,7 +117,8 @@ class ClassicPlayer {
         const Vec3 t = target->transform().position();
         const Vec3 meet{t.x - kTargetHalfDepth - kArrowReach, t.y + height, 0};
         const Vec3 bow = classic()->transform().position();
-        for (float time = kFlightStep * 3; time <= kLongestFlight; time += kFlightStep) {
+        for (float time = Clock::kFixedStep * 3; time <= kLongestAimedFlight;
+             time += Clock::kFixedStep) {
             Vec3 from = bow;
             Vec3 velocity;
             for (int refine = 0; refine < 2; ++refine) {

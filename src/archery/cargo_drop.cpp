@@ -4,6 +4,7 @@
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "platform/tween_service.hpp"
 
@@ -17,6 +18,28 @@ void bringForward(GameObject& cargo) {
 void startAnimation(GameObject& object) {
     if (auto* animator = object.getComponent<Animator>(); animator && !animator->enabled())
         animator->setEnabled(true);
+}
+
+namespace {
+
+constexpr float kRoamMinX = -2;
+constexpr float kRoamMaxX = 6;
+constexpr float kRoamMinY = -3.25f;
+constexpr float kRoamMaxY = 3;
+constexpr float kRoamTime = 1;
+
+}  // namespace
+
+void roam(Engine& engine, GameObject& item) {
+    Random& random = engine.random();
+    const float x = random.range(kRoamMinX, kRoamMaxX);
+    const float y = random.range(kRoamMinY, kRoamMaxY);
+    engine.tweens().start(item, {.kind = TweenKind::Move,
+                                 .to = {x, y, 0},
+                                 .axes = Axes::XY,
+                                 .time = kRoamTime,
+                                 .ease = Ease::Linear,
+                                 .loop = LoopType::Restart});
 }
 
 void flyToCoinCounter(Engine& engine, GameObject& package) {

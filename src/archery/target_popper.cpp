@@ -11,7 +11,6 @@
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
-#include "platform/random.hpp"
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/tween_service.hpp"
@@ -28,14 +27,7 @@ constexpr Color kMarkShown{1, 1, 1, 1};
 constexpr Color kMarkHidden{1, 1, 1, 0};
 
 // Roaming power-ups jump about within this part of the play area.
-constexpr float kRoamMinX = -2;
-constexpr float kRoamMaxX = 6;
-constexpr float kRoamMinY = -3.25f;
-constexpr float kRoamMaxY = 3;
-constexpr float kRoamTime = 1;
-constexpr float kRoamPause = 0.5f;
 constexpr float kWorkInterval = 1;
-constexpr float kSlowPassPause = 5;
 
 constexpr float kBubbleMass = 1;
 constexpr float kBubbleDrag = 0;
@@ -197,27 +189,16 @@ Routine TargetPopper::start_PowerUp(Ref<GameObject> dropitem) {
         if (!exists(dropitem.get())) co_return;
         const std::string& name = dropitem->name();
         if (name == names::kSlowDownCargo) {
-            weighBubbles(kSlowBubbleMass, kSlowBubbleDrag, kSlowBubbleAngularDrag);
-            co_await waitSeconds(kSlowPassPause);
+            weighBubbles(cargo_drop::kSlowBubbleMass, cargo_drop::kSlowBubbleDrag,
+                         cargo_drop::kSlowBubbleAngularDrag);
+            co_await waitSeconds(cargo_drop::kSlowDownPass);
         } else if (name == names::kSwordCargo || name == names::kBladeCargo) {
-            roam(*dropitem);
-            co_await waitSeconds(kRoamPause);
+            cargo_drop::roam(engine(), *dropitem);
+            co_await waitSeconds(cargo_drop::kRoamPass);
         } else {
             co_return;
         }
     }
-}
-
-void TargetPopper::roam(GameObject& item) {
-    Random& random = engine().random();
-    const float x = random.range(kRoamMinX, kRoamMaxX);
-    const float y = random.range(kRoamMinY, kRoamMaxY);
-    engine().tweens().start(item, {.kind = TweenKind::Move,
-                                   .to = {x, y, 0},
-                                   .axes = Axes::XY,
-                                   .time = kRoamTime,
-                                   .ease = Ease::Linear,
-                                   .loop = LoopType::Restart});
 }
 
 Routine TargetPopper::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {

@@ -12,9 +12,6 @@ namespace qp {
 class TargetPopper : public Cloneable<TargetPopper, Behaviour> {
   public:
     static constexpr Vec3 kSlowDownPlace{-6, 2, 0};
-    static constexpr float kSlowBubbleMass = 5;
-    static constexpr float kSlowBubbleDrag = 5;
-    static constexpr float kSlowBubbleAngularDrag = 5;
     // The sword copies wait in a row across the top of the bubbles' span, inside the view and
     // under the round's bars, for the rising bubbles to meet them.
     static constexpr Vec3 kFirstSword{0.6f, 3.6f, 0};
@@ -50,7 +47,6 @@ class TargetPopper : public Cloneable<TargetPopper, Behaviour> {
     void copySwords(GameObject& sword);
     void startBlade(GameObject& blade);
     void startSlowDown(GameObject& slowDown);
-    void roam(GameObject& item);
     void weighBubbles(float mass, float drag, float angularDrag);
     void refreshSlowDownMark();
     GameObject* holder(Ref<GameObject>& ref, const char* name);

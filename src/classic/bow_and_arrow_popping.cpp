@@ -10,7 +10,6 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics_world.hpp"
-#include "platform/random.hpp"
 #include "platform/rigidbody.hpp"
 #include "platform/scene.hpp"
 #include "platform/tween_service.hpp"
@@ -25,11 +24,6 @@ namespace {
 constexpr float kBombLife = 3;
 constexpr float kSecondsPerLevel = 2;
 constexpr float kSlowDownLife = 8;
-constexpr float kSlowDownRepeat = 5;
-constexpr float kRoamRepeat = 0.5f;
-constexpr float kRoamTime = 1;
-constexpr float kRoamMinX = -2, kRoamMaxX = 6;
-constexpr float kRoamMinY = -3.25f, kRoamMaxY = 3;
 constexpr Vec3 kSlowDownPlace{-6, 2, 0};
 
 struct BombSize {
@@ -134,20 +128,13 @@ void bowAndArrow::catchPowerUp(GameObject& cargo) {
 Routine bowAndArrow::start_PowerUp(Ref<GameObject> dropitem) {
     if (is(dropitem, names::kSlowDownCargo)) {
         log::info("classic slow-down weighs the bubbles down");
-        weighBubbles(5, 5, 5);
-        co_await waitSeconds(kSlowDownRepeat);
+        weighBubbles(cargo_drop::kSlowBubbleMass, cargo_drop::kSlowBubbleDrag,
+                     cargo_drop::kSlowBubbleAngularDrag);
+        co_await waitSeconds(cargo_drop::kSlowDownPass);
         startRoutine(start_PowerUp(dropitem));
     } else if (is(dropitem, names::kSwordCargo) || is(dropitem, names::kBladeCargo)) {
-        Random& random = engine().random();
-        const float x = random.range(kRoamMinX, kRoamMaxX);
-        const float y = random.range(kRoamMinY, kRoamMaxY);
-        engine().tweens().start(*dropitem, {.kind = TweenKind::Move,
-                                            .to = {x, y, 0},
-                                            .axes = Axes::XY,
-                                            .time = kRoamTime,
-                                            .ease = Ease::Linear,
-                                            .loop = LoopType::Restart});
-        co_await waitSeconds(kRoamRepeat);
+        cargo_drop::roam(engine(), *dropitem);
+        co_await waitSeconds(cargo_drop::kRoamPass);
         startRoutine(start_PowerUp(dropitem));
     }
 }
