@@ -37,7 +37,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
         log::warn("no sound: cannot open an audio device ({}); the game plays silently",
                   Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio system stays up, silent, until SDL quits: winding it down waits for its
+        // device watcher's thread, up to a tenth of a second that would fall before the first
+        // frame.
         return nullptr;
     }
     return std::unique_ptr<MixerAudio>(new MixerAudio());
