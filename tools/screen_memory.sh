@@ -16,6 +16,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 screens=(
   "main menu|"
   "exit dialog|key back;wait 0.5"
+  "settings|press menusettingsbtn;wait 0.5"
   "mode selection|press play;wait 0.3"
   "candy levels|press play;press Candy_GameMode;wait 0.3"
   "time challenges|press play;press Time_GameMode;wait 0.3"

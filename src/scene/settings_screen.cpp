@@ -69,9 +69,7 @@ UiText& addSwitchRow(GameObject& panel, const char* text, const char* name, int 
 
 GameObject& buildSettingsScreen(Scene& scene) {
     GameObject& canvas = makeCanvas(scene, "SettingsCanvas", 35, false);
-    makeImage(canvas, "veil", "particle_dot", kVeilBox, kVeil)
-        .getComponent<UiImage>()
-        ->setRaycastTarget(true);
+    makeVeil(canvas, "veil", kVeilBox, kVeil);
     // The controller stays active while its canvas is hidden, so the ways in can reach it.
     GameObject& controller = scene.create("SettingsScreen");
     auto& settings = controller.addComponent<SettingsScreen>();
