@@ -14,6 +14,8 @@
 #include "app/options.hpp"
 #include "app/player_settings.hpp"
 #include "app/quit_timer.hpp"
+#include "app/replay_recorder.hpp"
+#include "app/replay_verify.hpp"
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
 #include "app/throwaway_folder.hpp"
@@ -182,6 +184,11 @@ int run(int argc, char** argv) {
         return exit->code;
     }
     Options& options = std::get<Options>(parsed);
+    // Before any lock or folder: playing a replay again touches nothing saved.
+    if (options.verify) {
+        log::configure(options.verbose);
+        return verifyReplay(options, std::cout, std::cerr);
+    }
     // Declared before the session, so that the store is closed before its folder goes.
     ThrowawayFolder throwaway;
     if (options.autoplay && options.dataDir.empty()) {
@@ -215,6 +222,7 @@ int run(int argc, char** argv) {
         session.engine().audio().setListenerVolume(0);
         GameManager::Instance().Allsound = true;
     }
+    const ReplayRecorder recorder(session.engine(), dataPaths(options.dataDir).replaysFolder());
     if (options.headless && !options.script.empty()) return runScript(options, session);
     if (options.headless && options.autoplay) return runAutoplay(options, session);
     if (options.autoplay) return runWindowedAutoplay(options, session);

@@ -13,6 +13,7 @@
 
 #include "app/classic_autoplay.hpp"
 #include "app/game_session.hpp"
+#include "app/round_result.hpp"
 #include "archery/arrow_controller.hpp"
 #include "archery/bow_draw.hpp"
 #include "platform/camera.hpp"
@@ -265,25 +266,10 @@ void AutoplayPlayer::playFrame() {
 }
 
 json AutoplayPlayer::roundReport(double simSeconds, double wallMs) {
-    json out;
     const auto roundTenth = [](double v) { return std::round(v * 10) / 10; };
-    if (options_.mode == AutoplayMode::Candy) {
-        out["mode"] = "candy";
-        out["level"] = options_.level;
-        out["stars"] = static_cast<int>(PrefsManager::GetMode_LevelPlayed_Key(
-            names::kCandyMode, options_.level - 1, PrefsManager::Star_Unit_Key));
-        out["collected"] = UI_ManagerFields::candyPick_count;
-        out["required"] = UI_ManagerFields::totalcandy_count;
-    } else {
-        const std::string challenge = names::challenge(options_.challenge);
-        out["mode"] = "time";
-        out["challenge"] = options_.challenge;
-        out["stage"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::ChallengeState_Unit_Key);
-        out["target"] = PrefsManager::Get_Unit_Key(challenge, PrefsManager::Target_Unit_Key);
-    }
-    out["score"] = UI_ManagerFields::score;
-    out["coins"] = UI_ManagerFields::no_coins;
-    out["coin_balance"] = PrefsManager::GetTotalCount(PrefsManager::TotalCoinCount_Key);
+    json out =
+        roundResult(options_.mode == AutoplayMode::Candy ? RoundStart{"candy", options_.level}
+                                                         : RoundStart{"time", options_.challenge});
     out["sim_s"] = roundTenth(simSeconds);
     out["wall_ms"] = roundTenth(wallMs);
     addFrameFigures(out, frames_);

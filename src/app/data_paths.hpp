@@ -28,6 +28,7 @@ struct DataPaths {
     std::filesystem::path settingsFile() const { return config / "settings.json"; }
     std::filesystem::path windowStateFile() const { return state / "window.json"; }
     std::filesystem::path logFile() const { return state / "quiverpop.log"; }
+    std::filesystem::path replaysFolder() const { return progress / "replays"; }
 };
 
 DataPaths dataPaths(const std::filesystem::path& fromCommandLine,

@@ -26,7 +26,9 @@ namespace {
 constexpr int kTargetSlots = 4;
 constexpr float kPointerRayLength = 1000;
 
+// No folder: the progress lives in memory only (a replay played again).
 std::filesystem::path storeFileIn(const std::filesystem::path& dir) {
+    if (dir.empty()) return {};
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) log::error("cannot create the data folder {}: {}", dir.string(), ec.message());

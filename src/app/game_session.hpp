@@ -12,6 +12,7 @@ namespace qp::app {
 
 struct SessionConfig {
     std::filesystem::path assets;
+    // None: progress is kept in memory only, and nothing is written.
     std::filesystem::path dataDir;
     std::uint32_t seed = 1;
     // Where the player's settings are read from and saved to at each change; none: kept in

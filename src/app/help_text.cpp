@@ -29,6 +29,8 @@ const std::vector<HelpLine>& usageLines() {
          "the built-in player plays the classic round"},
         {"quiverpop --autoplay --mode time --challenge 90", "watch it play in a window"},
         {"quiverpop --headless --script FILE", "run the actions of a script"},
+        {"quiverpop --headless --replay FILE --verify",
+         "play a recorded round again and check its result"},
     };
     return lines;
 }
@@ -39,6 +41,7 @@ std::vector<HelpLine> fileLines(const DataPaths& folders) {
         {"settings (volume, fullscreen)", folders.settingsFile().string()},
         {"the window's size and place", folders.windowStateFile().string()},
         {"the log of window runs", folders.logFile().string()},
+        {"replays of the last, recent and best rounds", folders.replaysFolder().string()},
     };
 }
 

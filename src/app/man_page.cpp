@@ -61,7 +61,12 @@ std::string manPage() {
            "carry \\(em candies, coins and power\\-ups. Thirty candy levels with stars, three "
            "timed challenges, a coin store, and a classic target round with a high score.\n"
            ".PP\n"
-           "A flag that means nothing with the others is refused with exit status 2.\n" +
+           "A flag that means nothing with the others is refused with exit status 2.\n"
+           ".PP\n"
+           "\\fB\\-\\-headless \\-\\-replay\\fR \\fIFILE\\fR \\fB\\-\\-verify\\fR plays the "
+           "recorded round again on progress of its own, prints its result as one JSON line and "
+           "exits with 0 when it equals the recorded one, 3 when it differs, 2 when the file is "
+           "not a replay or is damaged, and 4 when another version of the game recorded it.\n" +
            options() + ".SH FILES\n" + paragraphs(fileLines(folderNames()), false) +
            ".PP\n"
            "\\fB\\-\\-data\\-dir\\fR \\fIDIR\\fR puts them all in \\fIDIR\\fR; autoplay without "

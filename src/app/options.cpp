@@ -56,6 +56,11 @@ void addFlags(CLI::App& cli, Options& o, RawFlags& raw) {
     cli.add_option("--script", o.script, "Run the actions of a script file (with --headless)")
         ->type_name("FILE")
         ->check(unnamed(CLI::ExistingFile));
+    cli.add_option("--replay", o.replay,
+                   "Play a recorded round again (with --headless --verify: check its result)")
+        ->type_name("FILE");
+    cli.add_flag("--verify", o.verify,
+                 "With --headless --replay: re-simulate the round and compare its result");
     cli.add_option("--data-dir", o.dataDir, "Folder for progress, settings, logs and screenshots")
         ->type_name("DIR");
     cli.add_option("--assets", o.assets, "Folder of the game's art, sounds and level file")
@@ -93,8 +98,19 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"--headless", [](const Options& o) { return !o.autoplay && o.script.empty(); },
-     "--headless needs --autoplay or --script"},
+    {"--headless",
+     [](const Options& o) { return !o.autoplay && o.script.empty() && o.replay.empty(); },
+     "--headless needs --autoplay, --script or --replay"},
+    {"--replay", [](const Options& o) { return o.autoplay || !o.script.empty(); },
+     "--replay plays a recorded round, not with --autoplay or --script"},
+    {"--replay", [](const Options& o) { return !o.headless; },
+     "--replay is for --headless --verify here"},
+    {"--replay", [](const Options& o) { return o.headless && !o.verify; },
+     "--headless --replay needs --verify"},
+    {"--verify", [](const Options& o) { return o.replay.empty() || !o.headless; },
+     "--verify is for --headless --replay FILE"},
+    {"--data-dir", [](const Options& o) { return o.verify; },
+     "--verify keeps no progress: it plays the round on progress of its own, in memory"},
     {"--script", [](const Options& o) { return !o.headless; }, "--script needs --headless"},
     {"--script", [](const Options& o) { return o.autoplay; },
      "choose --autoplay or --script, not both"},

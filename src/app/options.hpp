@@ -20,6 +20,8 @@ struct Options {
     int rounds = 1;
     std::uint32_t seed = 1;
     std::filesystem::path script;
+    std::filesystem::path replay;  // a recorded round to play again
+    bool verify = false;           // with --headless --replay: compare its result
     std::filesystem::path dataDir;
     std::filesystem::path assets;
     std::optional<bool> fullscreen;  // none: as the player left it

@@ -103,6 +103,14 @@ void ArrowController::BowInitializer(bool bowstring_status) {
     }
 }
 
+void ArrowController::startRound() {
+    pressInWorld_ = false;
+    pausedLastFrame_ = false;
+    keyAim_ = kStartAim;
+    keyDrawSeconds_ = 0;
+    keysDrawing_ = false;
+}
+
 void ArrowController::BowSetter() {
     if (Bows_Bundles) {
         for (int i = 0; i < Bows_Bundles->childCount(); ++i) {

@@ -61,6 +61,8 @@ class ArrowController : public Cloneable<ArrowController, Behaviour>,
 
     // Shows the bow in use and asks the flow controller to ready its first arrow.
     void BowInitializer(bool bowstring_status);
+    // A new round aims and draws from scratch, whatever the round before was left doing.
+    void startRound();
     // Hides every bow, takes away any nocked arrow, then equips the bow in use again.
     void BowSetter();
     // Nocks a copy of the arrow in use on the bow. Neither argument is used.

@@ -49,6 +49,12 @@ void BubbleSpawner::BubbleSetting_Initializer() {
     startBubblesForMode(UI_ManagerFields::mode_name, UI_ManagerFields::mode_timer);
 }
 
+void BubbleSpawner::startRound() {
+    ListCandy_Indexer = 0;
+    ListCandy_Splitter = false;
+    oldBubblePosition_x = 0;
+}
+
 void BubbleSpawner::StopSpawning() {
     bubbleinstantiate_check = false;
     stopAllRoutines();

@@ -50,6 +50,9 @@ class BubbleSpawner : public Cloneable<BubbleSpawner, Behaviour>, public BubbleS
     // Starts the spawner for the current round; a chain still waiting from before a pause
     // ends first, so that a resume never sends up two bubbles at a time.
     void BubbleSetting_Initializer();
+    // A new round's bubbles follow from that round alone: the candy list from its top, the
+    // first bubble anywhere across the sky.
+    void startRound();
     // Spawning ends now, not at the chain's next link, and bubbles too young to count as live
     // go: a round that is left leaves no bubble to rise at the start of the next round.
     void StopSpawning();

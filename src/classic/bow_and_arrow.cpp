@@ -175,6 +175,7 @@ void bowAndArrow::endRound() {
     if (endscoreText)
         endscoreText->setText("You shot all the arrows and scored " + std::to_string(score) +
                               " points.");
+    engine().endRound();
 }
 
 void bowAndArrow::moveTarget() {

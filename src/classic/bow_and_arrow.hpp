@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "archery/bow_camera.hpp"
 #include "archery/bow_draw.hpp"
 #include "platform/behaviour.hpp"
@@ -119,6 +121,7 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>,
     void notePress();
     void endRound();
     void clearTarget();
+    void clearField();
     void moveTarget();
     void nockArrow();
     void refreshLabel(Ref<UiText>& label, int value);
@@ -131,9 +134,12 @@ class bowAndArrow : public Cloneable<bowAndArrow, Behaviour>,
     void weighBubbles(float mass, float drag, float angularDrag);
     void setSlowDownMark(float alpha);
     void liftSlowDown();
+    bool slowDownAtWork() const;
 
     BowCamera camera_;
     RoutineHandle timer_;
+    // Where the target stands before the first round; every round starts with it there.
+    std::optional<Vec3> targetHome_;
     // A press draws only when it began on the world during a round: a tap on a control, or
     // the tap that started the round, never looses an arrow.
     bool pressInWorld_ = false;

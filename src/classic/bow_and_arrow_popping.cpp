@@ -155,6 +155,10 @@ Routine bowAndArrow::Stop_PowerUp(Ref<GameObject> dropitem, float delaytime) {
     }
 }
 
+bool bowAndArrow::slowDownAtWork() const {
+    return Port_PowerUp && Port_PowerUp->findChild(names::kSlowDownCargo);
+}
+
 void bowAndArrow::liftSlowDown() {
     setSlowDownMark(0);
     weighBubbles(1, 0, 0.05f);

@@ -39,7 +39,39 @@ void bowAndArrow::clearTarget() {
             gameObject().scene().destroy(*target->child(i));
 }
 
+namespace {
+
+void destroyChildren(GameObject* parent) {
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        parent->scene().destroy(*parent->child(i));
+}
+
+}  // namespace
+
+// A round starts as the first one did: no power-up of the last round still at work, none of
+// its bubbles in the sky or its drops on their way to be counted, the target where it stood,
+// and no draw of the last shot left to send the first arrow (a press that does not reach the
+// field draws nothing new).
+void bowAndArrow::clearField() {
+    stopAllRoutines();
+    if (slowDownAtWork()) liftSlowDown();
+    destroyChildren(Port_PowerUp.get());
+    destroyChildren(Port_Coin.get());
+    destroyChildren(Poped_bubble.get());
+    if (auto* spawner =
+            bubble_spawner ? bubble_spawner->getComponent<ClassicBubbleSpawner>() : nullptr)
+        spawner->clearSky();
+    length = posX = posY = 0;
+    stringPullout = stringRestPosition;
+    arrowShot = arrowPrepared = pressInWorld_ = playingLastFrame_ = false;
+    if (!target) return;
+    if (!targetHome_) targetHome_ = target->transform().position();
+    target->transform().setPosition(*targetHome_);
+}
+
 void bowAndArrow::startGame() {
+    engine().beginRound({"classic", 0});
+    clearField();
     clearTarget();
     score = 0;
     arrows = kQuiver;

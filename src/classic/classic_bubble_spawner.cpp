@@ -46,7 +46,17 @@ void ClassicBubbleSpawner::makeBubble() {
         force->setEnabled(true);
         force->setForce({0, kRiseForce, 0});
     }
+    young_.emplace_back(made);
     startRoutine(letBeHit(&made));
+}
+
+void ClassicBubbleSpawner::clearSky() {
+    stopAllRoutines();
+    for (const Ref<GameObject>& young : young_)
+        if (young) gameObject().scene().destroy(*young);
+    young_.clear();
+    for (int i = 0; Instantiate_Bubbles && i < Instantiate_Bubbles->childCount(); ++i)
+        gameObject().scene().destroy(*Instantiate_Bubbles->child(i));
 }
 
 void ClassicBubbleSpawner::fillCargo(GameObject& cargo) {
@@ -72,6 +82,7 @@ Routine ClassicBubbleSpawner::letBeHit(Ref<GameObject> made) {
     if (!made || made->destroyed()) co_return;
     if (auto* box = made->getComponent<BoxCollider>()) box->setEnabled(true);
     made->setParent(Instantiate_Bubbles.get());
+    std::erase_if(young_, [&](const Ref<GameObject>& b) { return !b || b.get() == made.get(); });
 }
 
 }  // namespace qp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/behaviour.hpp"
 #include "platform/ref.hpp"
 #include "platform/routine.hpp"
@@ -34,6 +36,8 @@ class ClassicBubbleSpawner : public Cloneable<ClassicBubbleSpawner, Behaviour> {
 
     // Starts the chain of bubbles; one still waiting from an earlier round ends first.
     void startSpawning();
+    // Takes every bubble out of the sky, risen or still on its way up.
+    void clearSky();
 
   private:
     Routine spawnChain();
@@ -42,6 +46,8 @@ class ClassicBubbleSpawner : public Cloneable<ClassicBubbleSpawner, Behaviour> {
     void fillCargo(GameObject& cargo);
 
     RoutineHandle chain_;
+    // Bubbles made but not yet under Instantiate_Bubbles.
+    std::vector<Ref<GameObject>> young_;
 };
 
 }  // namespace qp

@@ -18,11 +18,11 @@ void LazyJellyEffect::start() {
 }
 
 void LazyJellyEffect::squashWide() {
-    startSquash(*this, kWide, engine().random().range(0.6f, 1.0f), "bht2");
+    startSquash(*this, kWide, engine().effectsRandom().range(0.6f, 1.0f), "bht2");
 }
 
 void LazyJellyEffect::squashTall() {
-    startSquash(*this, kTall, engine().random().range(0.1f, 0.5f), "bht");
+    startSquash(*this, kTall, engine().effectsRandom().range(0.1f, 0.5f), "bht");
 }
 
 const CallTable& LazyJellyEffect::callTable() const {

@@ -25,10 +25,10 @@ void SpriteBlink::start() {
 // of the rest of the game do not change.
 Routine SpriteBlink::blinkEffect() {
     if (!paint(engine().options().get().reducedMotion ? kShown : kHidden)) co_return;
-    time = engine().random().range(0, kLongestSpell);
+    time = engine().effectsRandom().range(0, kLongestSpell);
     co_await waitSeconds(time);
     if (!paint(kShown)) co_return;
-    time = engine().random().range(0, kLongestSpell);
+    time = engine().effectsRandom().range(0, kLongestSpell);
     co_await waitSeconds(time);
     startRoutine(blinkEffect());
 }

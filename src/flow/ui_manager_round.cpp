@@ -40,6 +40,14 @@ bool isRoundMode(const std::optional<std::string>& mode) {
     return mode == names::kCandyMode || mode == names::kTimeMode;
 }
 
+// What a recording needs to find its way back to this round: the level as on its button, or
+// the challenge's seconds.
+RoundStart roundStartOf(const UI_ManagerFields& round) {
+    if (round.mode_name == names::kTimeMode)
+        return {"time", static_cast<int>(std::lround(round.selected_time))};
+    return {"candy", round.mode_level + 1};
+}
+
 }  // namespace
 
 void UI_Manager::setRoundButtons(bool on) {
@@ -49,6 +57,8 @@ void UI_Manager::setRoundButtons(bool on) {
 }
 
 void UI_Manager::startGamePlay() {
+    // First: every number the round draws from here on comes from the round's own seed.
+    engine().beginRound(roundStartOf(*this));
     ending_status = false;
     total_time = 1;
     if (timebar) timebar->setFillAmount(1);
@@ -65,9 +75,13 @@ void UI_Manager::startGamePlay() {
     gamepause_status = false;
     if (auto* spawner = gameObject().getComponent<BubbleSpawner>()) {
         spawner->setEnabled(true);
+        spawner->startRound();
         spawner->BubbleSetting_Initializer();
     }
-    if (auto* bow = gameObject().getComponent<ArrowController>()) bow->setEnabled(true);
+    if (auto* bow = gameObject().getComponent<ArrowController>()) {
+        bow->setEnabled(true);
+        bow->startRound();
+    }
     invoke("II", kSecondStageDelay);
 }
 
@@ -146,6 +160,7 @@ void UI_Manager::Game_End() {
     ending_status = true;
     DestroyItems();
     engine().settings().checkpoint();
+    engine().endRound();
 }
 
 void UI_Manager::showStars(int stars) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/math.hpp"
 #include "platform/physics_world.hpp"
@@ -52,6 +53,9 @@ class Collider : public PhysicsComponent {
     // The world box around the collider as its transform places it now.
     Bounds bounds() const;
     const PlacedShape& placedShape() const { return placed_; }
+    // Counts up as colliders are made (a copy is a new one): contacts of one step are handed
+    // out in this order, which is the same however the world's own lists came to be ordered.
+    std::uint64_t serial() const { return serial_; }
     // The rigid body that carried it in the last step; null while it is static.
     Rigidbody* attachedRigidbody() const { return attached_; }
 
@@ -69,6 +73,8 @@ class Collider : public PhysicsComponent {
     unsigned version_ = 0;
     PlacedShape placed_;
     Rigidbody* attached_ = nullptr;
+    static inline std::uint64_t made_ = 0;
+    std::uint64_t serial_ = ++made_;
 };
 
 }  // namespace qp

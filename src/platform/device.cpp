@@ -11,6 +11,7 @@
 
 #include "platform/behaviour.hpp"
 #include "platform/engine.hpp"
+#include "platform/input.hpp"
 #include "platform/log.hpp"
 
 extern char** environ;
@@ -105,6 +106,8 @@ void Device::quit() {
 
 void Device::notifyFocus(bool focused) {
     if (focused == focused_) return;
+    engine_.input().notify(
+        {.kind = focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
     focused_ = focused;
     std::erase_if(focusListeners_, [](const FocusListener& l) { return !l.owner; });
     // A listener added by one of these calls first hears the next change.

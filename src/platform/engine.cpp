@@ -20,8 +20,17 @@
 
 namespace qp {
 
+namespace {
+
+// Any fixed pattern will do: it keeps the looks' numbers from being play's numbers again.
+constexpr std::uint32_t kEffectsSeedMix = 0x9e3779b9u;
+
+}  // namespace
+
 Engine::Engine(EngineConfig config)
     : random_(std::make_unique<Random>(config.seed)),
+      effectsRandom_(std::make_unique<Random>(config.seed ^ kEffectsSeedMix)),
+      roundSeeds_(config.seed),
       resources_(std::make_unique<Resources>(config.assets)),
       settings_(config.storeFile.empty() ? SettingsStore::openInMemory()
                                          : SettingsStore::open(config.storeFile)),
@@ -69,8 +78,35 @@ void Engine::stepPhysics() {
     }
 }
 
+void Engine::beginRound(RoundStart start) {
+    const std::uint32_t seed = nextRoundSeed_ ? *std::exchange(nextRoundSeed_, std::nullopt)
+                                              : static_cast<std::uint32_t>(roundSeeds_());
+    random_->reseed(seed);
+    physicsDebt_ = 0;
+    roundInPlay_ = start;
+    roundBegun_ = std::move(start);
+    roundBegunSeed_ = seed;
+    roundEnded_.reset();
+    if (!inTick_) tellRoundWatcher();
+}
+
+void Engine::endRound() {
+    if (!roundInPlay_) return;
+    roundEnded_ = std::exchange(roundInPlay_, std::nullopt);
+    if (!inTick_) tellRoundWatcher();
+}
+
+void Engine::tellRoundWatcher() {
+    const std::optional<RoundStart> began = std::exchange(roundBegun_, std::nullopt);
+    const std::optional<RoundStart> ended = std::exchange(roundEnded_, std::nullopt);
+    if (!roundWatcher_) return;
+    if (began) roundWatcher_->roundBegan(*began, *roundBegunSeed_);
+    if (ended) roundWatcher_->roundEnded(*ended);
+}
+
 void Engine::tick(double realSeconds, Drawing drawing) {
     const SettingsStore::Batch oneSavePerFrame(*settings_);
+    inTick_ = true;
     const double frame = std::clamp(realSeconds, 0.0, Clock::kMaxFrame);
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = static_cast<float>(frame);
@@ -90,6 +126,8 @@ void Engine::tick(double realSeconds, Drawing drawing) {
     routines_->resumeEndOfFrame();
     scene_->applyDestruction();
     input_->endFrame();
+    inTick_ = false;
+    tellRoundWatcher();
     if (!pendingScene_.empty()) {
         const std::string next = std::exchange(pendingScene_, {});
         loadSceneNow(next);

@@ -5,10 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "platform/clock.hpp"
+#include "platform/round_marks.hpp"
 
 namespace qp {
 
@@ -63,7 +66,12 @@ class Engine {
     Scene& scene() { return *scene_; }
     RoutineScheduler& routines() { return *routines_; }
     DelayedCalls& delayedCalls() { return *delayedCalls_; }
+    // The generator of play: bubbles, drops, the classic target. Seeded afresh at each round's
+    // start.
     Random& random() { return *random_; }
+    // The generator of looks only (blinks, squashes, sparkles), which run on menus and in
+    // rounds alike: kept apart, so that what a menu did never shifts what a round draws.
+    Random& effectsRandom() { return *effectsRandom_; }
     Resources& resources() { return *resources_; }
     SettingsStore& settings() { return *settings_; }
     TweenService& tweens() { return *tweens_; }
@@ -88,15 +96,36 @@ class Engine {
     // only its last, and a run with no renderer draws none.
     enum class Drawing { Draw, Skip };
     void tick(double realSeconds, Drawing drawing = Drawing::Draw);
+
+    // Where the game starts a round: play's generator is seeded afresh and the fixed physics
+    // steps start over, so the round plays the same whatever came before it. The watcher
+    // hears of it once the tick is over (at once outside a tick).
+    void beginRound(RoundStart start);
+    // Where the game ends a round it has settled (not one left half-way).
+    void endRound();
+    // The seed the next round starts from, in place of a fresh one: a round played again.
+    void seedNextRound(std::uint32_t seed) { nextRoundSeed_ = seed; }
+    // One watcher at a time (the recorder or a replay); null: none.
+    void setRoundWatcher(RoundWatcher* watcher) { roundWatcher_ = watcher; }
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
   private:
     void stepPhysics();
+    void tellRoundWatcher();
 
     Clock clock_;
     double physicsDebt_ = 0;
     std::unique_ptr<Random> random_;
+    std::unique_ptr<Random> effectsRandom_;
+    std::mt19937 roundSeeds_;
+    std::optional<std::uint32_t> nextRoundSeed_;
+    RoundWatcher* roundWatcher_ = nullptr;
+    std::optional<RoundStart> roundBegun_;  // in this tick, not yet told
+    std::optional<std::uint32_t> roundBegunSeed_;
+    std::optional<RoundStart> roundEnded_;
+    std::optional<RoundStart> roundInPlay_;
+    bool inTick_ = false;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Input> input_;

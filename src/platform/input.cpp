@@ -1,6 +1,7 @@
 #include "platform/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/log.hpp"
 
@@ -33,17 +34,45 @@ void Input::Button::endFrame() {
     if (!down) used = false;
 }
 
+namespace {
+
+// Far beyond any screen a place no longer matters, only that it can be written down.
+constexpr float kFarthest = 1e6f;
+
+}  // namespace
+
+Vec2 Input::onGrid(Vec2 position) {
+    const auto snap = [](float v) {
+        if (!std::isfinite(v)) v = std::signbit(v) ? -kFarthest : kFarthest;
+        return std::round(std::clamp(v, -kFarthest, kFarthest) * kPositionSteps) / kPositionSteps;
+    };
+    return {snap(position.x), snap(position.y)};
+}
+
 void Input::pointerDown(Vec2 position) {
+    position = onGrid(position);
+    notify({.kind = InputEvent::Kind::PointerDown, .position = position});
+    pressPointer(position);
+}
+
+void Input::pointerMove(Vec2 position) {
+    position = onGrid(position);
+    notify({.kind = InputEvent::Kind::PointerMove, .position = position});
+    pointerPosition_ = position;
+}
+
+void Input::pointerUp() {
+    notify({.kind = InputEvent::Kind::PointerUp});
+    releasePointer();
+}
+
+void Input::pressPointer(Vec2 position) {
     pointerPosition_ = position;
     lastDevice_ = InputDevice::Pointer;
     if (pointer_.press()) pointerEdges_.push_back({PointerEdge::Kind::Down, position});
 }
 
-void Input::pointerMove(Vec2 position) {
-    pointerPosition_ = position;
-}
-
-void Input::pointerUp() {
+void Input::releasePointer() {
     if (pointer_.release()) pointerEdges_.push_back({PointerEdge::Kind::Up, pointerPosition_});
 }
 
@@ -58,9 +87,11 @@ Input::TouchSlot* Input::findLive(int fingerId) {
 }
 
 void Input::touchDown(int fingerId, Vec2 position) {
+    position = onGrid(position);
+    notify({.kind = InputEvent::Kind::TouchDown, .fingerId = fingerId, .position = position});
     if (findLive(fingerId)) {
         log::warn("finger {} touched down while already down; taken as a move", fingerId);
-        touchMove(fingerId, position);
+        moveTouch(fingerId, position);
         return;
     }
     // The same finger may have been lifted earlier in this frame: its new touch replaces it.
@@ -70,11 +101,17 @@ void Input::touchDown(int fingerId, Vec2 position) {
     touches_.push_back({{fingerId, position, TouchPhase::Began}, {}});
     if (firstFinger) {
         pointerFinger_ = fingerId;
-        pointerDown(position);
+        pressPointer(position);
     }
 }
 
 void Input::touchMove(int fingerId, Vec2 position) {
+    position = onGrid(position);
+    notify({.kind = InputEvent::Kind::TouchMove, .fingerId = fingerId, .position = position});
+    moveTouch(fingerId, position);
+}
+
+void Input::moveTouch(int fingerId, Vec2 position) {
     TouchSlot* slot = findLive(fingerId);
     if (!slot) {
         log::warn("finger {} moved without touching down first; ignored", fingerId);
@@ -82,13 +119,15 @@ void Input::touchMove(int fingerId, Vec2 position) {
     }
     slot->touch.position = position;
     if (slot->touch.phase != TouchPhase::Began) slot->touch.phase = TouchPhase::Moved;
-    if (pointerFinger_ == fingerId) pointerMove(position);
+    if (pointerFinger_ == fingerId) pointerPosition_ = position;
 }
 
 void Input::touchUp(int fingerId) {
+    notify({.kind = InputEvent::Kind::TouchUp, .fingerId = fingerId});
     endTouch(fingerId, TouchPhase::Ended);
 }
 void Input::touchCancel(int fingerId) {
+    notify({.kind = InputEvent::Kind::TouchCancel, .fingerId = fingerId});
     endTouch(fingerId, TouchPhase::Canceled);
 }
 
@@ -105,7 +144,7 @@ void Input::endTouch(int fingerId, TouchPhase how) {
     }
     if (pointerFinger_ == fingerId) {
         pointerFinger_.reset();
-        pointerUp();
+        releasePointer();
     }
 }
 
@@ -118,10 +157,12 @@ Touch Input::touch(int index) const {
 }
 
 void Input::backKeyDown() {
+    notify({.kind = InputEvent::Kind::BackDown});
     lastDevice_ = InputDevice::Keyboard;
     back_.press();
 }
 void Input::backKeyUp() {
+    notify({.kind = InputEvent::Kind::BackUp});
     back_.release();
 }
 

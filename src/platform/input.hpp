@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/input_devices.hpp"
+#include "platform/input_event.hpp"
 #include "platform/math.hpp"
 
 namespace qp {
@@ -15,6 +17,25 @@ struct Touch {
     int fingerId = 0;
     Vec2 position;
     TouchPhase phase = TouchPhase::Began;
+};
+
+// What is held as a tick begins: the keys, buttons and sticks, where the pointer is, how many
+// controllers are plugged in. A round recorded from its start takes this with it, since a key
+// held into a round acts in it. Fingers on the screen are not part of it.
+struct HeldInput {
+    Vec2 pointerPosition;
+    bool pointerDown = false;
+    bool backDown = false;
+    bool backUsed = false;
+    std::uint32_t keysDown = 0;  // one bit per Key
+    std::uint32_t keysUsed = 0;
+    std::uint32_t padDown = 0;  // one bit per PadButton
+    std::uint32_t padUsed = 0;
+    PerEnum<PadAxis, float> padAxes{};
+    int padCount = 0;
+    InputDevice lastDevice = InputDevice::Pointer;
+
+    bool operator==(const HeldInput&) const = default;
 };
 
 // One change of the primary pointer button within a frame, in the order it happened.
@@ -48,6 +69,9 @@ struct Rumble {
 // The back key is Escape (or Android's back) and also the controller's B. A key or button that
 // one reader has acted on (the UI pressing a control with it) can be marked used: until it is
 // let go it reads as not held for everyone else, so one press never does two things.
+//
+// Positions are kept to a quarter of a logical pixel, so that a recording can write down, in a
+// byte or two, exactly what the frame saw.
 //
 // Every connected controller feeds the one pad seen here; when the last one is unplugged its
 // buttons are let go and its sticks centred, and padLost() tells the frame.
@@ -121,6 +145,21 @@ class Input {
     // Clears what lasts one frame only (pressed, released) once the frame has used it.
     void endFrame();
 
+    // Hears every event fed from now on (none: nobody listens). The window's focus reaches it
+    // through notify(), from the device.
+    void setObserver(InputObserver observer) { observer_ = std::move(observer); }
+    void notify(const InputEvent& event) {
+        if (observer_) observer_(event);
+    }
+    // Between ticks only: pressed and released are not part of it.
+    HeldInput held() const;
+    // Puts keys, buttons and sticks down as held (not freshly pressed), the pointer where it
+    // was; for a round played again from its start.
+    void restoreHeld(const HeldInput& held);
+
+    static constexpr float kPositionSteps = 4;  // per logical pixel
+    static Vec2 onGrid(Vec2 position);
+
   private:
     struct Button {
         bool down = false;
@@ -142,6 +181,9 @@ class Input {
     };
 
     TouchSlot* findLive(int fingerId);
+    void pressPointer(Vec2 position);
+    void releasePointer();
+    void moveTouch(int fingerId, Vec2 position);
     void endTouch(int fingerId, TouchPhase how);
 
     Button pointer_;
@@ -162,6 +204,7 @@ class Input {
     std::optional<Rumble> rumble_;
     int rumblesRequested_ = 0;
     bool pointerVisible_ = true;
+    InputObserver observer_;
 };
 
 }  // namespace qp

@@ -44,4 +44,7 @@ constexpr std::size_t indexOf(E e) {
 template <typename E, typename T>
 using PerEnum = std::array<T, indexOf(E::Count)>;
 
+// Held keys and buttons are written down one bit each.
+static_assert(indexOf(Key::Count) <= 32 && indexOf(PadButton::Count) <= 32);
+
 }  // namespace qp

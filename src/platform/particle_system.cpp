@@ -62,7 +62,7 @@ void ParticleSystem::simulate(float seconds) {
 }
 
 void ParticleSystem::emit(int count) {
-    Random& random = engine().random();
+    Random& random = engine().effectsRandom();
     const Vec3 origin = transform().position();
     const float lifetime = std::max(emitter_.lifetime, 1e-3f);
     count = std::min(count, emitter_.maxParticles - static_cast<int>(particles_.size()));

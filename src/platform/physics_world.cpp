@@ -932,7 +932,24 @@ void PhysicsWorld::Impl::query(const b2AABB& box) {
 
 // A behaviour may destroy, deactivate or disable things as it handles a contact; from then on
 // neither side of a pair involving them hears of it.
+//
+// The pairs go out in the order their colliders were made, the older one of each hearing first:
+// Box2D's own order follows its free lists, which depend on everything the world held before,
+// so a round played again would hear the same contacts in another order.
 void PhysicsWorld::Impl::deliverBegan() {
+    for (Began& e : began) {
+        if (!e.a || !e.b || e.a->serial() < e.b->serial()) continue;
+        std::swap(e.a, e.b);
+        std::swap(e.velocityA, e.velocityB);
+        e.normal = -e.normal;
+    }
+    const auto older = [](const Began& x, const Began& y) {
+        const auto key = [](const Began& e) {
+            return std::pair(e.a ? e.a->serial() : 0, e.b ? e.b->serial() : 0);
+        };
+        return key(x) < key(y);
+    };
+    std::stable_sort(began.begin(), began.end(), older);
     for (std::size_t i = 0; i < began.size(); ++i) {
         deliver(began[i], true);
         deliver(began[i], false);

@@ -135,7 +135,7 @@ void ArcheryShop::NewItem_UnlockFun() {
     TweenService& tweens = engine().tweens();
     if (GameObject* burst = NewItem_Unlock->child(kUnlockBurst)) {
         tweens.stop(*burst);
-        Random& random = engine().random();
+        Random& random = engine().effectsRandom();
         burst->transform().setLocalScale({random.range(kBurstSmallest, kBurstLargest),
                                           random.range(kBurstSmallest, kBurstLargest),
                                           random.range(kBurstSmallest, kBurstLargest)});

@@ -38,7 +38,7 @@ TEST_F(DeterminismTest, TheSameSeedAndScriptGiveTheSameDump) {
 // The recorded value changes whenever the simulation behaves differently: a change that is
 // meant records the new value here, one that is not is caught.
 TEST_F(DeterminismTest, AScriptedRoundEndsInTheRecordedState) {
-    EXPECT_EQ(fnv1a(playAndDump()), 6511480919138880050ull);
+    EXPECT_EQ(fnv1a(playAndDump()), 10382173578055887050ull);
 }
 
 }  // namespace

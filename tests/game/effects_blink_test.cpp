@@ -79,7 +79,7 @@ TYPED_TEST(BlinkEffectTest, AlternatesHiddenAndShownWhiteForTheLengthsItDraws) {
 }
 
 TYPED_TEST(BlinkEffectTest, ASpellOfNoLengthEndsAtTheNextFrame) {
-    this->engine_.random().reseed(kSeedDrawingZeroFirst);
+    this->engine_.effectsRandom().reseed(kSeedDrawingZeroFirst);
     this->frames(1);
     ASSERT_EQ(this->blinker->time, 0.0f) << "the seed no longer draws 0 first";
     EXPECT_EQ(this->sprite->color(), kHidden);

@@ -65,7 +65,7 @@ const Replay kReplays[] = {
       {"02_next_round.json", "/panels/Challenge_EndPanel/active", false},
       {"02_next_round.json", kAds, 3}}},
     {"03_score_not_carried",
-     {{"03_scored.json", kScore, 20},
+     {{"03_scored.json", kScore, 30},
       {"03_next_round.json", kScore, 0},
       {"03_next_round_ended.json", kResult, kMissed},
       {"03_next_round_ended.json", kStage30, 1.0}}},

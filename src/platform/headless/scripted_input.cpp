@@ -1,6 +1,5 @@
 #include "platform/headless/scripted_input.hpp"
 
-#include "platform/input.hpp"
 #include "platform/log.hpp"
 
 namespace qp {
@@ -10,13 +9,13 @@ std::uint64_t ScriptedInput::nextFrame() const {
 }
 
 void ScriptedInput::pointerDown(std::uint64_t frame, Vec2 position) {
-    add(frame, {Kind::PointerDown, 0, position});
+    add(frame, {.kind = Kind::PointerDown, .position = position});
 }
 void ScriptedInput::pointerMove(std::uint64_t frame, Vec2 position) {
-    add(frame, {Kind::PointerMove, 0, position});
+    add(frame, {.kind = Kind::PointerMove, .position = position});
 }
 void ScriptedInput::pointerUp(std::uint64_t frame) {
-    add(frame, {Kind::PointerUp, 0, {}});
+    add(frame, {.kind = Kind::PointerUp});
 }
 
 void ScriptedInput::tap(std::uint64_t frame, Vec2 position) {
@@ -25,28 +24,28 @@ void ScriptedInput::tap(std::uint64_t frame, Vec2 position) {
 }
 
 void ScriptedInput::touchDown(std::uint64_t frame, int fingerId, Vec2 position) {
-    add(frame, {Kind::TouchDown, fingerId, position});
+    add(frame, {.kind = Kind::TouchDown, .fingerId = fingerId, .position = position});
 }
 void ScriptedInput::touchMove(std::uint64_t frame, int fingerId, Vec2 position) {
-    add(frame, {Kind::TouchMove, fingerId, position});
+    add(frame, {.kind = Kind::TouchMove, .fingerId = fingerId, .position = position});
 }
 void ScriptedInput::touchUp(std::uint64_t frame, int fingerId) {
-    add(frame, {Kind::TouchUp, fingerId, {}});
+    add(frame, {.kind = Kind::TouchUp, .fingerId = fingerId});
 }
 void ScriptedInput::touchCancel(std::uint64_t frame, int fingerId) {
-    add(frame, {Kind::TouchCancel, fingerId, {}});
+    add(frame, {.kind = Kind::TouchCancel, .fingerId = fingerId});
 }
 
 void ScriptedInput::backKey(std::uint64_t frame) {
-    add(frame, {Kind::BackDown, 0, {}});
-    add(frame + 1, {Kind::BackUp, 0, {}});
+    add(frame, {.kind = Kind::BackDown});
+    add(frame + 1, {.kind = Kind::BackUp});
 }
 
 void ScriptedInput::backKeyDown(std::uint64_t frame) {
-    add(frame, {Kind::BackDown, 0, {}});
+    add(frame, {.kind = Kind::BackDown});
 }
 void ScriptedInput::backKeyUp(std::uint64_t frame) {
-    add(frame, {Kind::BackUp, 0, {}});
+    add(frame, {.kind = Kind::BackUp});
 }
 
 void ScriptedInput::key(std::uint64_t frame, Key key) {
@@ -90,63 +89,9 @@ void ScriptedInput::add(std::uint64_t frame, Event event) {
     due_.emplace(frame, event);
 }
 
-void ScriptedInput::feed(const Event& e) {
-    Input& input = driver_.engine().input();
-    switch (e.kind) {
-        case Kind::PointerDown:
-            input.pointerDown(e.position);
-            break;
-        case Kind::PointerMove:
-            input.pointerMove(e.position);
-            break;
-        case Kind::PointerUp:
-            input.pointerUp();
-            break;
-        case Kind::TouchDown:
-            input.touchDown(e.fingerId, e.position);
-            break;
-        case Kind::TouchMove:
-            input.touchMove(e.fingerId, e.position);
-            break;
-        case Kind::TouchUp:
-            input.touchUp(e.fingerId);
-            break;
-        case Kind::TouchCancel:
-            input.touchCancel(e.fingerId);
-            break;
-        case Kind::BackDown:
-            input.backKeyDown();
-            break;
-        case Kind::BackUp:
-            input.backKeyUp();
-            break;
-        case Kind::KeyDown:
-            input.keyDown(e.key);
-            break;
-        case Kind::KeyUp:
-            input.keyUp(e.key);
-            break;
-        case Kind::PadPlugged:
-            input.padConnected();
-            break;
-        case Kind::PadUnplugged:
-            input.padDisconnected();
-            break;
-        case Kind::PadDown:
-            input.padButtonDown(e.button);
-            break;
-        case Kind::PadUp:
-            input.padButtonUp(e.button);
-            break;
-        case Kind::PadAxisMoved:
-            input.padAxis(e.axis, e.value);
-            break;
-    }
-}
-
 void ScriptedInput::stepFrame() {
     const auto [first, last] = due_.equal_range(nextFrame());
-    for (auto it = first; it != last; ++it) feed(it->second);
+    for (auto it = first; it != last; ++it) applyInputEvent(driver_.engine(), it->second);
     due_.erase(first, last);
     driver_.stepFrames(1);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/headless/headless_driver.hpp"
 #include "platform/input_devices.hpp"
+#include "platform/input_event.hpp"
 #include "platform/math.hpp"
 
 namespace qp {
@@ -55,37 +56,10 @@ class ScriptedInput {
     bool idle() const { return due_.empty(); }
 
   private:
-    struct Event {
-        enum class Kind {
-            PointerDown,
-            PointerMove,
-            PointerUp,
-            TouchDown,
-            TouchMove,
-            TouchUp,
-            TouchCancel,
-            BackDown,
-            BackUp,
-            KeyDown,
-            KeyUp,
-            PadPlugged,
-            PadUnplugged,
-            PadDown,
-            PadUp,
-            PadAxisMoved
-        };
-        Kind kind;
-        int fingerId = 0;
-        Vec2 position;
-        Key key = Key::Other;
-        PadButton button = PadButton::Other;
-        PadAxis axis = PadAxis::LeftX;
-        float value = 0;
-    };
+    using Event = InputEvent;
     using Kind = Event::Kind;
 
     void add(std::uint64_t frame, Event event);
-    void feed(const Event& event);
     void stepFrame();
 
     HeadlessDriver& driver_;
