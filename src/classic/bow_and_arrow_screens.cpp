@@ -57,7 +57,7 @@ void bowAndArrow::clearField() {
     if (slowDownAtWork()) liftSlowDown();
     destroyChildren(Port_PowerUp.get());
     destroyChildren(Port_Coin.get());
-    destroyChildren(Poped_bubble.get());
+    destroyChildren(poppedBubbles.get());
     if (auto* spawner =
             bubble_spawner ? bubble_spawner->getComponent<ClassicBubbleSpawner>() : nullptr)
         spawner->clearSky();
