@@ -37,8 +37,13 @@ inline void checkOptions(const app::Options& o, FuzzOutcome& outcome) {
     if (!o.script.empty() && !o.headless) outcome.faults.push_back("a script without --headless");
     if (o.autoplay && !o.script.empty()) outcome.faults.push_back("both autoplay and a script");
     // Flags that would be ignored; a default value left alone cannot be told from one given.
-    if (o.headless && !o.autoplay && o.script.empty())
+    if (o.headless && !o.autoplay && o.script.empty() && o.replay.empty())
         outcome.faults.push_back("--headless with nothing to run");
+    if (o.verify && (o.replay.empty() || !o.headless))
+        outcome.faults.push_back("--verify without --headless --replay");
+    if (!o.replay.empty() && (o.autoplay || !o.script.empty()))
+        outcome.faults.push_back("a replay with autoplay or a script");
+    if (o.verify && !o.dataDir.empty()) outcome.faults.push_back("a data folder for --verify");
     if (o.level != 1 && (!o.autoplay || o.mode != app::AutoplayMode::Candy))
         outcome.faults.push_back("a level outside a candy autoplay");
     if (o.challenge != 30 && (!o.autoplay || o.mode != app::AutoplayMode::Time))

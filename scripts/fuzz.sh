@@ -14,7 +14,7 @@ qp_install_packages
 seconds="${1:-600}"
 build="$QP_ROOT/build-fuzz"
 run="${QP_FUZZ_RUN:-$QP_ROOT/fuzz-runs/$(date +%Y%m%d-%H%M%S)}"
-targets=(level_file script command_line)
+targets=(level_file script command_line replay)
 
 sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 CC=clang CXX=clang++ cmake -S "$QP_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -12,7 +12,7 @@ QP_PLAY_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libbox2d-dev libsqlite3-dev libspdlog-dev libcli11-dev nlohmann-json3-dev
-  libfontconfig-dev fonts-quicksand fonts-dejavu-core
+  libfontconfig-dev zlib1g-dev fonts-quicksand fonts-dejavu-core
 )
 # What the tests, benchmarks and tools take besides: the test libraries, the desktop-file and
 # manual checks, an X server with a window manager and the X tools that drive the window, the

@@ -110,7 +110,7 @@ const Refusal kRefusals[] = {
     {"--verify", [](const Options& o) { return o.replay.empty() || !o.headless; },
      "--verify is for --headless --replay FILE"},
     {"--data-dir", [](const Options& o) { return o.verify; },
-     "--verify keeps no progress: it plays the round on progress of its own, in memory"},
+     "--data-dir is not for --verify: it plays the round on progress of its own, in memory"},
     {"--script", [](const Options& o) { return !o.headless; }, "--script needs --headless"},
     {"--script", [](const Options& o) { return o.autoplay; },
      "choose --autoplay or --script, not both"},

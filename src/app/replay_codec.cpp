@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include <zlib.h>
+
 #include "app/replay.hpp"
 
 // The byte layout of a replay file (docs/replays.md): little-endian, lengths and counts as
@@ -16,6 +18,9 @@ namespace {
 constexpr std::string_view kMagic = "QPRY";
 constexpr std::size_t kHeaderBytes = kMagic.size() + 2;
 constexpr std::size_t kChecksumBytes = 4;
+// What the deflated body may open out to: far beyond any round, and a bound on what a file can
+// make the reader hold, whatever length it claims.
+constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 constexpr std::size_t kMaxVersionBytes = 64;
 constexpr std::size_t kMaxResultBytes = 4096;
 constexpr std::uint32_t kMaxTicksPerSecond = 1000;
@@ -419,24 +424,63 @@ std::uint32_t crc32(std::string_view bytes) {
 }
 
 std::string encodeReplay(const Replay& replay) {
+    Writer body;
+    body.text(replay.gameVersion);
+    body.varint(replay.ticksPerSecond);
+    body.varint(replay.seed);
+    body.byte(static_cast<std::uint8_t>(modeNamed(replay.round.mode).value_or(Mode::Candy)));
+    body.varint(static_cast<std::uint64_t>(std::max(0, replay.round.level)));
+    writeOptions(body, replay.options);
+    writeHeld(body, replay.held);
+    writeStore(body, replay.store);
+    writeEvents(body, replay.events);
+    body.varint(replay.endTick);
+    body.text(replay.result.dump());
+
+    // Steps of a pointer dragged tick after tick look much alike: deflated, a round drawn by
+    // hand all through takes a few kilobytes.
+    const std::string& plain = body.bytes();
+    uLongf packedSize = compressBound(static_cast<uLong>(plain.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(plain.data()), static_cast<uLong>(plain.size()),
+              Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+
     Writer w;
     w.raw(kMagic);
     w.byte(kReplayFormatVersion & 0xff);
     w.byte(kReplayFormatVersion >> 8);
-    w.text(replay.gameVersion);
-    w.varint(replay.ticksPerSecond);
-    w.varint(replay.seed);
-    w.byte(static_cast<std::uint8_t>(modeNamed(replay.round.mode).value_or(Mode::Candy)));
-    w.varint(static_cast<std::uint64_t>(std::max(0, replay.round.level)));
-    writeOptions(w, replay.options);
-    writeHeld(w, replay.held);
-    writeStore(w, replay.store);
-    writeEvents(w, replay.events);
-    w.varint(replay.endTick);
-    w.text(replay.result.dump());
+    w.varint(plain.size());
+    w.raw(packed);
     w.fixed32(crc32(w.bytes()));
     return std::move(w.bytes());
 }
+
+namespace {
+
+struct Unpacked {
+    std::string plain;
+    std::string problem;
+};
+
+// The body the deflated bytes open out to, or why they do not.
+Unpacked inflated(std::string_view sealed) {
+    Reader r(sealed);
+    const std::size_t size = r.bounded(kMaxBodyBytes, "the body's length");
+    if (r.failed()) return {{}, r.problem()};
+    const std::string_view packed = sealed.substr(sealed.size() - r.left());
+    std::string plain(size, '\0');
+    uLongf plainSize = static_cast<uLongf>(size);
+    uLong packedSize = static_cast<uLong>(packed.size());
+    const int status = uncompress2(reinterpret_cast<Bytef*>(plain.data()), &plainSize,
+                                   reinterpret_cast<const Bytef*>(packed.data()), &packedSize);
+    if (status != Z_OK || plainSize != size || packedSize != packed.size())
+        return {{}, "is damaged: its body does not unpack to its length"};
+    return {std::move(plain), {}};
+}
+
+}  // namespace
 
 std::variant<Replay, std::string> decodeReplay(std::string_view bytes) {
     if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic)
@@ -453,7 +497,9 @@ std::variant<Replay, std::string> decodeReplay(std::string_view bytes) {
     Reader trailer(bytes.substr(body.size()));
     if (trailer.fixed32() != crc32(body))
         return std::string("is damaged or cut short: its checksum does not match");
-    Reader r(body.substr(kHeaderBytes));
+    const Unpacked unpacked = inflated(body.substr(kHeaderBytes));
+    if (!unpacked.problem.empty()) return unpacked.problem;
+    Reader r(unpacked.plain);
     Replay replay;
     readBody(r, replay);
     if (r.failed()) return r.problem();

@@ -120,6 +120,7 @@ class UI_Manager : public Cloneable<UI_Manager, Behaviour>,
     void setRoundButtons(bool on);
     void hideBowInUse();
     void hideTargetSlots();
+    void emptyTargetSlots();
     void leaveRound(const Ref<GameObject>& nextScreen);
     void showStars(int stars);
     void settleChallenge();

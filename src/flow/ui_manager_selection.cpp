@@ -170,6 +170,17 @@ void UI_Manager::TargetBased_Initializer() {
     totalcandy_count = candy_count;
 }
 
+// A challenge has no candy list: the hidden slots lose what a candy round left in them, so a
+// challenge starts the same whatever was played before it.
+void UI_Manager::emptyTargetSlots() {
+    for (int i = 0; Specific_Target && i < Specific_Target->childCount(); ++i) {
+        GameObject& slot = *Specific_Target->child(i);
+        slot.setName("slot" + std::to_string(i + 1));
+        if (auto* image = slot.getComponent<UiImage>()) image->setSprite("target_slot");
+        setLabel(slot.child(0), "");
+    }
+}
+
 // The list can be reached from a candy round's pause panel: the round it starts is a
 // challenge all the same, counted and settled as one.
 void UI_Manager::setTimeMode() {
@@ -182,6 +193,7 @@ void UI_Manager::setTimeMode() {
     mode_timer = c->name();
     selected_time = static_cast<float>(numberIn(numberReader, c->name()));
     showCanvas(game_timeModeCanvas, false);
+    emptyTargetSlots();
     startGamePlay();
 }
 

@@ -82,6 +82,10 @@ TEST_F(CommandLineRunTest, FlagsThatMeanNothingTogetherAreRefusedBeforeAnythingI
         {{"--script", file}, "--script"},
         {{"--headless", "--autoplay", "--script", file}, "--script"},
         {{"--fullscreen", "--windowed"}, "--fullscreen"},
+        {{"--verify"}, "--verify"},
+        {{"--headless", "--replay", file}, "--replay"},
+        {{"--headless", "--autoplay", "--replay", file, "--verify"}, "--replay"},
+        {{"--headless", "--replay", file, "--verify", "--data-dir", file}, "--data-dir"},
     };
     for (const Refused& c : cases) {
         std::string line;

@@ -11,6 +11,7 @@
 
 #include "fuzz/command_line_entry.hpp"
 #include "fuzz/level_file_entry.hpp"
+#include "fuzz/replay_entry.hpp"
 #include "fuzz/script_entry.hpp"
 #include "support/log_capture.hpp"
 
@@ -48,6 +49,7 @@ TEST(FuzzCorpusTest, EverySeedGetsAWellFormedAnswerOfBothKinds) {
         {"level_file", [&](std::string_view text) { return levels.run(text); }},
         {"script", [&](std::string_view text) { return scripts.run(text); }},
         {"command_line", fuzzCommandLine},
+        {"replay", fuzzReplay},
     };
     for (const auto& [target, run] : targets) {
         int taken = 0, refused = 0;
@@ -103,6 +105,14 @@ TEST(FuzzCorpusTest, MalformedAnswersAreFaults) {
         {"level problem past the levels there are",
          [&](FuzzOutcome& o) {
              level_file_detail::checkProblems({"level 2, field 1 (count): x"}, {{"1", "x"}}, o);
+         }},
+        {"replay taken with an event after its end",
+         [&](FuzzOutcome& o) {
+             app::Replay r;
+             r.events.push_back({.tick = 5});
+             r.endTick = 3;
+             r.result = nlohmann::json::object();
+             replay_detail::checkTaken(r, o);
          }},
         {"level problem past the fields there are",
          [&](FuzzOutcome& o) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include <zlib.h>
+
 #include "app/replay.hpp"
 
 namespace qp::app {
@@ -146,7 +148,8 @@ TEST(ReplayFileTest, ItsBeginningSaysWhatItIs) {
     for (const auto& c : cases) EXPECT_THAT(problemOf(c.bytes), HasSubstr(c.problem)) << c.what;
 }
 
-// A file laid out by hand up to its store, for lengths and values no writer makes.
+// A body laid out by hand, for lengths and values no writer makes, sealed as the writer seals
+// one: deflated after the magic and the version, its length before it, a checksum after.
 class Layout {
   public:
     Layout& byte(unsigned b) {
@@ -166,22 +169,27 @@ class Layout {
         bytes_.append(s);
         return *this;
     }
-    static Layout magicAndVersion() {
-        Layout l;
-        l.bytes_ = "QPRY";
-        return l.byte(1).byte(0);
-    }
-    // Then the game version, ticks, seed, a candy round of level 1.
-    static Layout header() {
-        return magicAndVersion().text("0.1.0").varint(60).varint(1).byte(0).varint(1);
-    }
+    // The game version, ticks, seed, a candy round of level 1.
+    static Layout header() { return Layout().text("0.1.0").varint(60).varint(1).byte(0).varint(1); }
     Layout& options(float volume = 1) { return f32(volume).f32(1).byte(2); }
     Layout& nothingHeld() {
         varint(0).varint(0).byte(0).varint(0).varint(0).varint(0).varint(0);
         for (int i = 0; i < 6; ++i) f32(0);
         return varint(0).byte(0);
     }
-    std::string signedFile() const { return signedAgain(bytes_ + "crc!"); }
+    std::string sealed(std::uint64_t claimedLength) const {
+        uLongf size = compressBound(static_cast<uLong>(bytes_.size()));
+        std::string packed(size, '\0');
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                  reinterpret_cast<const Bytef*>(bytes_.data()), static_cast<uLong>(bytes_.size()),
+                  Z_DEFAULT_COMPRESSION);
+        packed.resize(size);
+        Layout file;
+        file.bytes_ = "QPRY";
+        file.byte(1).byte(0).varint(claimedLength);
+        return signedAgain(file.bytes_ + packed + "crc!");
+    }
+    std::string sealed() const { return sealed(bytes_.size()); }
 
   private:
     std::string bytes_;
@@ -190,37 +198,40 @@ class Layout {
 TEST(ReplayFileTest, LengthsAndValuesTheFileCannotHoldAreRefused) {
     constexpr std::uint64_t kHuge = std::uint64_t{1} << 62;
     const auto upToEvents = [] { return Layout::header().options().nothingHeld().varint(0); };
+    const std::string shortBody = upToEvents().varint(0).varint(9).text("{}").sealed();
     const struct {
         const char* what;
         std::string bytes;
         const char* problem;
     } cases[] = {
-        {"a game version longer than the file",
-         Layout::magicAndVersion().varint(50).byte('0').signedFile(),
+        {"a body claimed longer than it is", upToEvents().varint(0).varint(9).text("{}").sealed(90),
+         "does not unpack to its length"},
+        {"a body claimed shorter than it is", upToEvents().varint(0).varint(9).text("{}").sealed(9),
+         "does not unpack to its length"},
+        {"a huge body", upToEvents().sealed(kHuge), "the body's length is out of range"},
+        {"a game version longer than the body", Layout().varint(50).byte('0').sealed(),
          "the game version is out of range"},
-        {"a huge game version length", Layout::magicAndVersion().varint(kHuge).signedFile(),
+        {"a huge game version length", Layout().varint(kHuge).sealed(),
          "the game version is out of range"},
         {"a huge key length",
-         Layout::header().options().nothingHeld().varint(1).varint(0).varint(kHuge).signedFile(),
+         Layout::header().options().nothingHeld().varint(1).varint(0).varint(kHuge).sealed(),
          "a key is out of range"},
-        {"a huge number of keys",
-         Layout::header().options().nothingHeld().varint(kHuge).signedFile(),
+        {"a huge number of keys", Layout::header().options().nothingHeld().varint(kHuge).sealed(),
          "the number of saved keys is out of range"},
-        {"a huge number of events", upToEvents().varint(kHuge).signedFile(),
+        {"a huge number of events", upToEvents().varint(kHuge).sealed(),
          "the number of events is out of range"},
-        {"an event of no kind", upToEvents().varint(1).byte(31).varint(1).text("{}").signedFile(),
+        {"an event of no kind", upToEvents().varint(1).byte(31).varint(1).text("{}").sealed(),
          "an unknown event"},
         {"an event after the end",
-         upToEvents().varint(1).byte(2 | 5 << 5).varint(3).text("{}").signedFile(),
+         upToEvents().varint(1).byte(2 | 5 << 5).varint(3).text("{}").sealed(),
          "events after the round's end"},
-        {"a volume that is not a number", Layout::header().options(std::nanf("")).signedFile(),
+        {"a volume that is not a number", Layout::header().options(std::nanf("")).sealed(),
          "a volume"},
-        {"a result that is not an object",
-         upToEvents().varint(0).varint(9).text("[1]").signedFile(),
+        {"a result that is not an object", upToEvents().varint(0).varint(9).text("[1]").sealed(),
          "its result is not a JSON object"},
-        {"bytes after the result", upToEvents().varint(0).varint(9).text("{}").byte(0).signedFile(),
+        {"bytes after the result", upToEvents().varint(0).varint(9).text("{}").byte(0).sealed(),
          "bytes past its end"},
-        {"the largest number there is", upToEvents().varint(~std::uint64_t{0}).signedFile(),
+        {"the largest number there is", upToEvents().varint(~std::uint64_t{0}).sealed(),
          "the number of events is out of range"},
         {"a number that never ends",
          upToEvents()
@@ -235,9 +246,10 @@ TEST(ReplayFileTest, LengthsAndValuesTheFileCannotHoldAreRefused) {
              .byte(0x80)
              .byte(0x80)
              .byte(0x80)
-             .signedFile(),
+             .sealed(),
          "a number runs on past ten bytes"},
     };
+    EXPECT_EQ(problemOf(shortBody), "") << "the layout itself is a replay";
     for (const auto& c : cases) EXPECT_THAT(problemOf(c.bytes), HasSubstr(c.problem)) << c.what;
 }
 

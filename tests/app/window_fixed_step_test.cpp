@@ -42,8 +42,8 @@ using Kind = Step::Kind;
 // Into a time round, and two shots in it.
 const std::vector<Step> kRound = {
     {91, Kind::Click, "play", {}},       {101, Kind::Click, "Time_GameMode", {}},
-    {111, Kind::Click, "ForTime30", {}}, {261, Kind::Down, {}, {120, 250}},
-    {263, Kind::Move, {}, {110, 240}},   {265, Kind::Up, {}, {110, 240}},
+    {111, Kind::Click, "ForTime30", {}}, {261, Kind::Down, {}, {60, 250}},
+    {263, Kind::Move, {}, {50, 240}},    {265, Kind::Up, {}, {50, 240}},
     {381, Kind::Down, {}, {100, 300}},   {385, Kind::Move, {}, {95, 320}},
     {387, Kind::Up, {}, {95, 320}},
 };

@@ -1,0 +1,94 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/game_session.hpp"
+#include "app/replay_folder.hpp"
+#include "app/replay_recorder.hpp"
+#include "app/script.hpp"
+#include "app/script_runner.hpp"
+#include "platform/engine.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A ninety-second challenge with the pointer dragged on two ticks in three, each step anywhere
+// within 12 pixels of the last: the most a hand gives a recording to hear.
+std::string restlessNinetySeconds() {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> step(-12, 12);
+    std::string script = "wait 1.5\npress play\npress Time_GameMode\npress ForTime90\n";
+    float x = 60, y = 250;
+    for (int shot = 0; shot < 95; ++shot) {
+        script += "pointer-down " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        for (int move = 0; move < 30; ++move) {
+            x = std::clamp(x + step(random), 5.0f, 880.0f);
+            y = std::clamp(y + step(random), 45.0f, 560.0f);
+            script += "pointer-move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        }
+        script += "pointer-up\nwait 0.45\n";
+    }
+    return script + "wait 5\n";
+}
+
+fs::path freshFolder() {
+    std::random_device seed;
+    return fs::temp_directory_path() / ("quiverpop-bench-" + std::to_string(seed()));
+}
+
+// The whole round, frame by frame, with the recorder listening (1) or not (0); the counter is
+// the time of one frame.
+void BM_RestlessRoundFrame(benchmark::State& state) {
+    const bool recording = state.range(0) == 1;
+    const auto parsed = qp::app::parseScript(restlessNinetySeconds());
+    const auto& script = std::get<qp::app::Script>(parsed);
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path dir = freshFolder();
+        auto session = std::make_unique<qp::app::GameSession>(
+            qp::app::SessionConfig{.assets = QP_BENCH_ASSETS, .dataDir = dir, .seed = 1});
+        std::optional<qp::app::ReplayRecorder> recorder;
+        if (recording) recorder.emplace(session->engine(), dir / "replays");
+        qp::app::ScriptRunner runner(*session, {});
+        state.ResumeTiming();
+        const std::string failure = runner.run(script);
+        state.PauseTiming();
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
+        frames += session->engine().clock().frameCount;
+        recorder.reset();
+        session.reset();
+        fs::remove_all(dir);
+        state.ResumeTiming();
+    }
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(frames),
+                                                 benchmark::Counter::kIsRate |
+                                                     benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RestlessRoundFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the frame a round ends in pays for its replay: packing it and writing the three files
+// (recent, last, best) with the folder's pruning, on the disk of the temporary folder.
+void BM_KeepRestlessReplay(benchmark::State& state) {
+    const fs::path dir = freshFolder();
+    qp::app::Replay replay;
+    {
+        qp::app::GameSession session({.assets = QP_BENCH_ASSETS, .dataDir = dir, .seed = 1});
+        qp::app::ReplayRecorder recorder(session.engine(), dir / "recorded");
+        qp::app::ScriptRunner runner(session, {});
+        const auto parsed = qp::app::parseScript(restlessNinetySeconds());
+        runner.run(std::get<qp::app::Script>(parsed));
+        if (recorder.lastReplay()) replay = *recorder.lastReplay();
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(qp::app::keepReplay(dir / "kept", replay));
+    state.counters["bytes"] = static_cast<double>(qp::app::encodeReplay(replay).size());
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_KeepRestlessReplay)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
