@@ -915,9 +915,9 @@ void PhysicsWorld::Impl::noticeListeners(Shape& s) {
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     const Collider& ca = *colliderOf(a);
     const Collider& cb = *colliderOf(b);
-    if (ignoring(ca, cb)) return false;
     const bool triggers = a->IsSensor() || b->IsSensor();
-    return !triggers || shapes[ca.slot_].heard || shapes[cb.slot_].heard;
+    if (triggers && !shapes[ca.slot_].heard && !shapes[cb.slot_].heard) return false;
+    return !ignoring(ca, cb);
 }
 
 bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {

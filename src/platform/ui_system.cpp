@@ -32,13 +32,14 @@ std::optional<UiHit> hitOn(const GameObject& object, Vec2 point, const UiPlaceme
                            bool isCanvasRoot) {
     const auto* node = object.getComponent<UiNode>();
     if (!node) return std::nullopt;
+    // The place first: it is cheap, and most objects a press walks past are elsewhere.
+    const Rect rect = isCanvasRoot ? Rect{{0, 0}, Canvas::kSize} : node->rectAt(placement);
+    if (!rect.contains(point)) return std::nullopt;
     auto* button = object.getComponent<UiButton>();
     const auto* image = object.getComponent<UiImage>();
     const bool buttonThere = button && button->interactable();
     const bool imageThere = image && image->enabled() && image->raycastTarget();
     if (!(buttonThere || imageThere)) return std::nullopt;
-    const Rect rect = isCanvasRoot ? Rect{{0, 0}, Canvas::kSize} : node->rectAt(placement);
-    if (!rect.contains(point)) return std::nullopt;
     if (buttonThere) return UiHit{true, button};
     UiButton* owner = owningButton(object);
     return UiHit{true, owner && owner->interactable() ? owner : nullptr};
