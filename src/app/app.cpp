@@ -16,6 +16,7 @@
 #include "app/quit_timer.hpp"
 #include "app/replay_recorder.hpp"
 #include "app/replay_verify.hpp"
+#include "app/replay_window.hpp"
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
 #include "app/throwaway_folder.hpp"
@@ -95,6 +96,20 @@ bool exitAfterFirstFrame() {
     return value && std::string_view(value) == "1";
 }
 
+// The player's own game: a session over the real store, each of its rounds recorded.
+struct PlayerGame {
+    PlayerGame(const SessionConfig& config, const std::filesystem::path& replays)
+        : session(config), recorder(session.engine(), replays) {}
+    GameSession session;
+    ReplayRecorder recorder;
+};
+using PlayerGameMaker = std::function<std::unique_ptr<PlayerGame>()>;
+
+void giveSound(GameSession& session, const PlayerSettings& settings) {
+    Engine& engine = session.engine();
+    engine.audio().setBackend(withVolume(openSdlAudio(engine.clock()), settings.volume));
+}
+
 // The window as the player left it, with its sound; null when no window can be opened.
 std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& session,
                                           const DataPaths& paths, const PlayerSettings& settings) {
@@ -108,9 +123,7 @@ std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& s
                          .position = position,
                          .icon = session.engine().resources().root() / "icons" / "quiverpop.svg",
                          .leaveAfterFirstFrame = exitAfterFirstFrame()});
-    if (!window) return nullptr;
-    Engine& engine = session.engine();
-    engine.audio().setBackend(withVolume(openSdlAudio(engine.clock()), settings.volume));
+    if (window) giveSound(session, settings);
     return window;
 }
 
@@ -122,20 +135,54 @@ void rememberWindow(const SdlWindow& window, const DataPaths& paths) {
     saveWindowState(paths.windowStateFile(), state);
 }
 
-int runWindow(const Options& options, GameSession& session) {
-    const DataPaths paths = dataPaths(options.dataDir);
-    const PlayerSettings& settings = session.playerSettings();
-    auto window = openGameWindow(options, session, paths, settings);
-    if (!window) return fail("no display is available to open a window; try --headless --autoplay");
-    Engine& engine = session.engine();
-    engine.device().setUriMode(UriMode::Launch);
+void startPlaying(const Options& options, GameSession& session) {
+    session.engine().device().setUriMode(UriMode::Launch);
     session.start();
     keepRunning(options, session);
-    window->run(engine);
-    // A timing run has what it came for once the frame is shown. The teardown (the sound
-    // thread winding down, the window's place saved) is not start-up: it would only blur the
-    // figure. Progress is safe: the store has committed each frame's writes by its end.
-    if (exitAfterFirstFrame()) std::_Exit(0);
+}
+
+// The round just finished, shown again in the window; then the player's game once more, where
+// the next round of that kind is chosen. False once the window was closed meanwhile.
+bool watchLastRound(const Options& options, SdlWindow& window, std::unique_ptr<PlayerGame>& game,
+                    const PlayerGameMaker& startGame) {
+    const std::optional<Replay> replay = game->recorder.lastReplay();
+    if (!replay) {
+        log::warn("no round has been recorded to watch again");
+        return true;
+    }
+    const float volume = game->session.playerSettings().volume;
+    // Sessions own the process-wide state one at a time; the store has committed every frame.
+    game.reset();
+    const auto watched = watchInWindow(
+        window, *replay,
+        {.assets = assetsFolder(options.assets), .volume = volume, .mute = options.mute});
+    if (const auto* problem = std::get_if<std::string>(&watched))
+        log::error("the round just finished could not be played again: {}", *problem);
+    else if (std::get<ViewingEnd>(watched) == ViewingEnd::WindowClosed)
+        return false;
+    game = startGame();
+    giveSound(game->session, game->session.playerSettings());
+    startPlaying(options, game->session);
+    if (const std::string problem = walkToSelection(game->session, replay->round); !problem.empty())
+        log::warn("back from the replay, the screen it left from is not reached: {}", problem);
+    return true;
+}
+
+int runWindow(const Options& options, std::unique_ptr<PlayerGame> game,
+              const PlayerGameMaker& startGame) {
+    const DataPaths paths = dataPaths(options.dataDir);
+    auto window = openGameWindow(options, game->session, paths, game->session.playerSettings());
+    if (!window) return fail("no display is available to open a window; try --headless --autoplay");
+    startPlaying(options, game->session);
+    for (;;) {
+        window->run(game->session.engine());
+        // A timing run has what it came for once the frame is shown. The teardown (the sound
+        // thread winding down, the window's place saved) is not start-up: it would only blur
+        // the figure. Progress is safe: the store has committed each frame's writes by its end.
+        if (exitAfterFirstFrame()) std::_Exit(0);
+        if (!game->session.engine().device().takeReplayRequest()) break;
+        if (!watchLastRound(options, *window, game, startGame)) break;
+    }
     rememberWindow(*window, paths);
     return 0;
 }
@@ -189,6 +236,10 @@ int run(int argc, char** argv) {
         log::configure(options.verbose);
         return verifyReplay(options, std::cout, std::cerr);
     }
+    if (!options.replay.empty()) {
+        log::configure(options.verbose);
+        return runReplayWindow(options);
+    }
     // Declared before the session, so that the store is closed before its folder goes.
     ThrowawayFolder throwaway;
     if (options.autoplay && options.dataDir.empty()) {
@@ -212,21 +263,27 @@ int run(int argc, char** argv) {
     // A headless run keeps to the folder it is given: without one it leaves the player's settings
     // alone.
     const bool ownSettings = !options.headless || !options.dataDir.empty();
-    GameSession session({.assets = assetsFolder(options.assets),
-                         .dataDir = dataDir,
-                         .seed = options.seed,
-                         .settingsFile = ownSettings ? dataPaths(options.dataDir).settingsFile()
-                                                     : std::filesystem::path{}});
+    const PlayerGameMaker startGame = [&] {
+        auto game = std::make_unique<PlayerGame>(
+            SessionConfig{.assets = assetsFolder(options.assets),
+                          .dataDir = dataDir,
+                          .seed = options.seed,
+                          .settingsFile = ownSettings ? dataPaths(options.dataDir).settingsFile()
+                                                      : std::filesystem::path{}},
+            dataPaths(options.dataDir).replaysFolder());
+        if (options.mute) {
+            game->session.engine().audio().setListenerVolume(0);
+            GameManager::Instance().Allsound = true;
+        }
+        return game;
+    };
+    auto game = startGame();
+    GameSession& session = game->session;
     if (!session.startupProblem().empty()) return failAtStart(options, session.startupProblem());
-    if (options.mute) {
-        session.engine().audio().setListenerVolume(0);
-        GameManager::Instance().Allsound = true;
-    }
-    const ReplayRecorder recorder(session.engine(), dataPaths(options.dataDir).replaysFolder());
     if (options.headless && !options.script.empty()) return runScript(options, session);
     if (options.headless && options.autoplay) return runAutoplay(options, session);
     if (options.autoplay) return runWindowedAutoplay(options, session);
-    return runWindow(options, session);
+    return runWindow(options, std::move(game), startGame);
 }
 
 int stopOnUnexpectedError(const char* what) {

@@ -103,8 +103,6 @@ const Refusal kRefusals[] = {
      "--headless needs --autoplay, --script or --replay"},
     {"--replay", [](const Options& o) { return o.autoplay || !o.script.empty(); },
      "--replay plays a recorded round, not with --autoplay or --script"},
-    {"--replay", [](const Options& o) { return !o.headless; },
-     "--replay is for --headless --verify here"},
     {"--replay", [](const Options& o) { return o.headless && !o.verify; },
      "--headless --replay needs --verify"},
     {"--verify", [](const Options& o) { return o.replay.empty() || !o.headless; },

@@ -104,6 +104,11 @@ void Device::quit() {
     engine_.requestQuit();
 }
 
+void Device::requestReplay() {
+    log::info("the round just finished is to be watched again");
+    replayRequested_ = true;
+}
+
 void Device::notifyFocus(bool focused) {
     if (focused == focused_) return;
     engine_.input().notify(

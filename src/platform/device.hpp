@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/java_bridge.hpp"
@@ -54,6 +55,12 @@ class Device {
     void setKind(DeviceKind kind) { kind_ = kind; }
     // Ends the game after the current frame.
     void quit();
+    // The player asked to watch the round just finished again. The window leaves its loop after
+    // the frame to show it; a run that shows nothing only keeps the request.
+    void requestReplay();
+    bool replayRequested() const { return replayRequested_; }
+    // Taken by the front end that acts on it.
+    bool takeReplayRequest() { return std::exchange(replayRequested_, false); }
 
     // The front end reports focus changes; a repeat of the current state is ignored.
     void notifyFocus(bool focused);
@@ -90,6 +97,7 @@ class Device {
     std::vector<std::string> openedUris_;
     std::vector<pid_t> launched_;
     bool focused_ = true;
+    bool replayRequested_ = false;
     std::vector<FocusListener> focusListeners_;
     std::filesystem::path dataPath_ = ".";
     std::vector<ScreenCapture> captures_;

@@ -6,6 +6,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "scene/main_scene.hpp"
+#include "scene/replay_link.hpp"
 #include "scene/scene_link.hpp"
 #include "scene/screen_parts.hpp"
 #include "scene/share_overlay.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 using scene::answers;
 using scene::Box;
+using scene::focusFirst;
 using scene::kFullScreen;
 using scene::kRoundButton;
 using scene::makeButton;
@@ -188,7 +190,8 @@ void buildGameOver(Scene& scene, bowAndArrow& classic) {
     classic.endscoreText = textOf(
         makeLabel(panel, "endscoreText", "", {{0, 18}, {440, 80}}, theme::kBodySize, theme::kInk));
     GameObject& ok = makePill(panel, "checkhighscorebtn", "OK", {{0, -86}, {200, 72}});
-    onClick(answers(ok, {Shortcut::Back}), classic.gameObject(), "checkHighScore");
+    onClick(focusFirst(answers(ok, {Shortcut::Back})), classic.gameObject(), "checkHighScore");
+    scene::addReplayButton(panel, {-230, 120});
     classic.gameOverCanvas = &canvas;
 }
 

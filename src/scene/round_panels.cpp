@@ -6,6 +6,7 @@
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "scene/main_scene.hpp"
+#include "scene/replay_link.hpp"
 #include "scene/screen_parts.hpp"
 #include "scene/share_overlay.hpp"
 #include "scene/theme.hpp"
@@ -125,6 +126,7 @@ void buildResultPanel(GameObject& canvas, UI_Manager& flow) {
     for (GameObject* panel : {&won, &lost, &beaten, &missed}) {
         addShareButton(*panel, {250, 160});
         makeResultPanelKeys(*panel);
+        addReplayButton(*panel, {-250, 160});
     }
     for (GameObject* child : {&won, &stars, &lost, &beaten, &missed}) child->setActive(false);
     dim.setActive(false);

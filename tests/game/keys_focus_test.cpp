@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/canvas.hpp"
+#include "platform/device.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui_button.hpp"
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "exitnobtn"},
         FocusCase{"challenge result",
                   kChallengeOver,
-                  {"sharebtn", "homebtn", "retryscenebtn"},
+                  {"replaybtn", "sharebtn", "homebtn", "retryscenebtn"},
                   "retryscenebtn"},
         FocusCase{
             "settings",
@@ -128,15 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "LevelSelection_left_btn"},
         FocusCase{"candy result",
                   kCandyOver,
-                  {"sharebtn", "homebtn", "retryscenebtn", "selectionscenebtn"},
+                  {"replaybtn", "sharebtn", "homebtn", "retryscenebtn", "selectionscenebtn"},
                   "selectionscenebtn"},
         FocusCase{
             "classic instructions", kClassicHelp, {"hideinstructionsbtn"}, "hideinstructionsbtn"},
         FocusCase{
             "classic high score", kClassicHighScore, {"sharebtn", "hidehighscorebtn"}, "sharebtn"},
         // The dim over the round keeps its home button out of reach.
-        FocusCase{
-            "classic game over", kClassicQuiverEmptied, {"checkhighscorebtn"}, "checkhighscorebtn"},
+        FocusCase{"classic game over",
+                  kClassicQuiverEmptied,
+                  {"replaybtn", "checkhighscorebtn"},
+                  "checkhighscorebtn"},
         // Row by row: each tab shares its row with the item beside it.
         FocusCase{
             "store",
@@ -246,6 +249,33 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"classic game over",
                    kClassicQuiverEmptied,
                    {"gameCanvas", "menuCanvas", "menutitle"}}));
+
+struct PanelCase {
+    const char* panel;
+    std::string setup;
+};
+
+class ReplayButtonTest : public KeysTest, public ::testing::WithParamInterface<PanelCase> {};
+
+// Each result panel asks to watch its round again, pressed with the pointer or with the keys.
+TEST_P(ReplayButtonTest, AsksToWatchTheRoundAgainFromThePointerAndTheKeys) {
+    const PanelCase& c = GetParam();
+    play(c.setup);
+    Device& device = engine().device();
+    EXPECT_FALSE(device.replayRequested()) << c.panel;
+    then("press replaybtn\n");
+    EXPECT_TRUE(device.takeReplayRequest()) << c.panel << ": by the pointer";
+    then("key tab\n");
+    for (int i = 0; i < 8 && focusedName() != "replaybtn"; ++i) then("key tab\n");
+    ASSERT_EQ(focusedName(), "replaybtn") << c.panel;
+    then("key return\n");
+    EXPECT_TRUE(device.takeReplayRequest()) << c.panel << ": by the keys";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ReplayButtonTest,
+                         ::testing::Values(PanelCase{"candy result", kCandyOver},
+                                           PanelCase{"challenge result", kChallengeOver},
+                                           PanelCase{"classic game over", kClassicQuiverEmptied}));
 
 TEST_F(KeysTest, EscapeOnThePausePanelResumesAndTheRoundPausesWithP) {
     play(std::string(kPaused) + "key escape\n");

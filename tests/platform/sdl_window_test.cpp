@@ -217,6 +217,22 @@ TEST_F(SdlWindowTest, RunsFramesUntilTheGameQuits) {
     EXPECT_GT(engine_.clock().realTime, 0);
 }
 
+class AsksForAReplay : public Cloneable<AsksForAReplay, Behaviour> {
+  public:
+    void update() override {
+        if (engine().clock().frameCount == 2) engine().device().requestReplay();
+    }
+};
+
+// The front end plays the round again once the loop has handed the frame back.
+TEST_F(SdlWindowTest, LeavesItsLoopAfterTheFrameThatAskedToWatchTheRoundAgain) {
+    scene().create("asker").addComponent<AsksForAReplay>();
+    window_->run(engine_);
+    EXPECT_EQ(engine_.clock().frameCount, 2u);
+    EXPECT_FALSE(engine_.quitRequested());
+    EXPECT_TRUE(engine_.device().takeReplayRequest());
+}
+
 TEST_F(SdlWindowTest, CanLeaveOnceTheFirstFrameIsShown) {
     window_.reset();
     window_ = SdlWindow::open({.leaveAfterFirstFrame = true});

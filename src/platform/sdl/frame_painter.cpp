@@ -81,7 +81,13 @@ void FramePainter::drawScene(Engine& engine, DrawContext& context) {
         drawFocusMarker(context, *marker);
 }
 
-void FramePainter::paint(Engine& engine, DrawnParts* record) {
+void FramePainter::drawOverlay(Engine& overlay, DrawContext& context) {
+    drawCanvases(context, overlay.ui().shownCanvases());
+    if (const std::optional<Rect> marker = overlay.ui().focusMarker())
+        drawFocusMarker(context, *marker);
+}
+
+void FramePainter::paint(Engine& engine, DrawnParts* record, Engine* overlay) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     DrawContext context{painter_, sprites_, texts_,
@@ -118,6 +124,7 @@ void FramePainter::paint(Engine& engine, DrawnParts* record) {
             veiledFramesLeft_ = 0;
         }
     }
+    if (overlay) drawOverlay(*overlay, context);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     ++frames_;

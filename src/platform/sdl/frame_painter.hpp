@@ -30,8 +30,9 @@ class FramePainter {
 
     explicit FramePainter(SDL_Renderer* renderer);
 
-    // Draws the engine's frame; where each part landed goes into `record` when one is given.
-    void paint(Engine& engine, DrawnParts* record = nullptr);
+    // Draws the engine's frame, and over it the shown canvases of `overlay` when there is one;
+    // where each part landed goes into `record` when one is given.
+    void paint(Engine& engine, DrawnParts* record = nullptr, Engine* overlay = nullptr);
 
     // Rasterises, on a thread of its own, the art of every screen of the scene before it is
     // first shown, so that no screen change waits for its art, and draws large art not ready
@@ -54,6 +55,7 @@ class FramePainter {
     const Camera* mainCamera(Engine& engine);
     void prefetchWhenDue(Engine& engine, DrawContext& context);
     void drawScene(Engine& engine, DrawContext& context);
+    void drawOverlay(Engine& overlay, DrawContext& context);
 
     SDL_Renderer* renderer_;
     Painter painter_;

@@ -99,6 +99,8 @@ struct SdlWindow::Parts {
     bool leaveAfterFirstFrame = false;
     // The fullscreen option as the window last followed it.
     std::optional<bool> fullscreenOption;
+    Engine* overlay = nullptr;
+    Uint64 openedAt = SDL_GetPerformanceCounter();
 
     // The painter's textures go before the renderer, the renderer before the window.
     ~Parts() {
@@ -180,9 +182,11 @@ std::optional<WindowPosition> SdlWindow::windowedPosition() const {
     return parts_->placement->windowedPosition();
 }
 
-void SdlWindow::pumpEvents(Engine& engine) {
+int SdlWindow::pumpEvents(Engine& engine) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) parts_->events->handle(event, engine);
+    int count = 0;
+    for (; SDL_PollEvent(&event); ++count) parts_->events->handle(event, engine);
+    return count;
 }
 
 void SdlWindow::pumpWindowEvents(Engine& engine) {
@@ -192,11 +196,15 @@ void SdlWindow::pumpWindowEvents(Engine& engine) {
             parts_->events->handle(event, engine);
 }
 
+void SdlWindow::setOverlay(Engine* overlay) {
+    parts_->overlay = overlay;
+}
+
 void SdlWindow::render(Engine& engine) {
-    parts_->painter->paint(engine);
+    parts_->painter->paint(engine, nullptr, parts_->overlay);
     SDL_RenderPresent(parts_->renderer.get());
     parts_->events->afterFrame(engine);
-    const bool cursor = engine.input().pointerVisible();
+    const bool cursor = (parts_->overlay ? *parts_->overlay : engine).input().pointerVisible();
     if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != cursor)
         SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
     // A capture is drawn again offscreen at the size asked for, whatever the window's size.
@@ -248,23 +256,26 @@ int SdlWindow::playFrame(Engine& engine, TickPacer& pacer, double now) {
     return ran;
 }
 
-// A frame that drew waited for the display where showing does; any other frame (one with no
-// tick in it, or a display that does not hold us back) waits here until the next tick is due,
-// so that the game does not spin a core.
+double SdlWindow::clockSeconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - parts_->openedAt) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Any frame not held back by the display (one that showed nothing, or a display that does not
+// hold us back) waits here until the next tick is due, so that the game does not spin a core.
+void SdlWindow::waitAfterFrame(const TickPacer& pacer, bool shown) const {
+    if (shown && shownInStepWithDisplay()) return;
+    const double left = pacer.nextTickAt() - clockSeconds();
+    if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000)));
+}
+
 void SdlWindow::run(Engine& engine) {
     engine.setRenderer(this);
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 origin = SDL_GetPerformanceCounter();
-    const auto now = [&] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - origin) / frequency;
-    };
     TickPacer pacer;
-    while (!engine.quitRequested()) {
-        const int ticks = playFrame(engine, pacer, now());
+    while (!engine.quitRequested() && !engine.device().replayRequested()) {
+        const int ticks = playFrame(engine, pacer, clockSeconds());
         if (parts_->leaveAfterFirstFrame && ticks > 0) engine.requestQuit();
-        if (ticks > 0 && shownInStepWithDisplay()) continue;
-        const double left = pacer.nextTickAt() - now();
-        if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000)));
+        waitAfterFrame(pacer, ticks > 0);
     }
     engine.setRenderer(nullptr);
 }

@@ -52,9 +52,10 @@ class SdlWindow : public FrameRenderer {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Plays display frames until the engine is asked to quit, each as playFrame() on the wall
-    // clock, then waits for the display or for the next tick; the window draws the engine's
-    // frames for as long as this runs.
+    // Plays display frames until the engine is asked to quit or the player asks to watch the
+    // round again (Device::replayRequested), each as playFrame() on the wall clock, then waits
+    // for the display or for the next tick; the window draws the engine's frames for as long as
+    // this runs.
     void run(Engine& engine);
     // One display frame at `now` (seconds on the pacer's clock): the window's events, then the
     // ticks that fell due, the last of them drawn through the engine's renderer. Events reach
@@ -62,12 +63,22 @@ class SdlWindow : public FrameRenderer {
     // for the next. Returns the ticks run. Tests call this with a clock of their own.
     int playFrame(Engine& engine, TickPacer& pacer, double now);
     // Hands the events waiting on the window to the engine; run() does this every frame.
-    void pumpEvents(Engine& engine);
+    // Returns how many there were.
+    int pumpEvents(Engine& engine);
     // Hands on only what happens to the window itself (closing, resizing, focus, minimising)
     // and drops the player's pointer and keys: for frames the built-in player plays.
     void pumpWindowEvents(Engine& engine);
     // Draws the frame and shows it, then saves the screen captures the device was asked for.
     void render(Engine& engine) override;
+    // An engine whose shown canvases are drawn over every frame, and whose pointer is the one
+    // shown (the controls over a round played again); null: none.
+    void setOverlay(Engine* overlay);
+
+    // Seconds on the wall clock since the window was opened.
+    double clockSeconds() const;
+    // After a display frame: a frame that was shown in step with the display has waited for
+    // it already; any other waits until the pacer's next tick is due.
+    void waitAfterFrame(const TickPacer& pacer, bool shown) const;
 
     // Where showing a frame does not wait for the display, waits out the rest of the display's
     // refresh period from `frameStart` (an SDL performance counter).
