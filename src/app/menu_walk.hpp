@@ -13,6 +13,8 @@ constexpr double kSplashSeconds = 1.5;
 // Ticks a press may take to act, and the classic scene to open.
 constexpr int kPressTicks = 3;
 constexpr double kSceneSeconds = 3;
+// Levels from this one are on the second page of the level selection.
+constexpr int kSecondPageFrom = 16;
 
 // Walks a session's screens headless, pressing their controls as a player would: to reach a
 // round to play again, or the screen to come back to after watching one. Nothing is drawn.

@@ -3,17 +3,12 @@
 #include <functional>
 
 #include "app/game_session.hpp"
+#include "app/menu_walk.hpp"
 #include "app/round_result.hpp"
 #include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/headless/headless_driver.hpp"
-#include "platform/headless/scripted_input.hpp"
 #include "platform/input.hpp"
 #include "platform/player_options.hpp"
 #include "platform/settings_store.hpp"
-#include "platform/ui_button.hpp"
-#include "platform/ui_node.hpp"
-#include "platform/ui_system.hpp"
 #include "scene/classic_scene.hpp"
 #include "state/game_names.hpp"
 
@@ -21,14 +16,8 @@ namespace qp::app {
 
 namespace {
 
-// The splash before the main menu takes its buttons.
-constexpr double kSplashSeconds = 1.5;
-// Ticks a press may take to act, and the classic scene to open.
-constexpr int kPressTicks = 3;
-constexpr double kSceneSeconds = 3;
 // How far past its recorded end a round may run before it is taken to have gone astray.
 constexpr std::uint32_t kOverdueTicks = 600;
-constexpr int kSecondPageFrom = 16;
 
 // The buttons that lead from the main menu to the round, in order; the last one starts it.
 std::vector<std::string> buttonsTo(const RoundStart& round) {
@@ -38,33 +27,6 @@ std::vector<std::string> buttonsTo(const RoundStart& round) {
     path.push_back("Level" + std::to_string(round.level));
     return path;
 }
-
-class MenuWalk {
-  public:
-    MenuWalk(Engine& engine, double tickSeconds, const bool& began)
-        : engine_(engine), driver_(engine, tickSeconds), input_(driver_), began_(began) {}
-
-    std::string press(const std::string& name) {
-        const std::vector<UiButton*> buttons = engine_.ui().pressableButtons(name);
-        if (buttons.size() != 1) return "the control \"" + name + "\" cannot be pressed";
-        auto* node = buttons.front()->gameObject().getComponent<UiNode>();
-        input_.tap(input_.nextFrame(), node->worldRect().centre());
-        for (int i = 0; i < kPressTicks && !began_; ++i) input_.stepFrames(1);
-        return {};
-    }
-    void wait(double seconds) { input_.runFor(seconds); }
-    bool waitFor(const std::function<bool()>& done, double seconds) {
-        const double end = engine_.clock().realTime + seconds;
-        while (!done() && engine_.clock().realTime < end) input_.stepFrames(1);
-        return done();
-    }
-
-  private:
-    Engine& engine_;
-    HeadlessDriver driver_;
-    ScriptedInput input_;
-    const bool& began_;
-};
 
 }  // namespace
 
@@ -96,7 +58,7 @@ std::string ReplayPlayer::seedStore() {
 
 std::string ReplayPlayer::walkToRound() {
     Engine& engine = session_.engine();
-    MenuWalk walk(engine, tickSeconds(), began_);
+    MenuWalk walk(engine, tickSeconds(), [this] { return began_; });
     walk.wait(kSplashSeconds);
     std::vector<std::string> path;
     if (replay_.round.mode == "classic") {

@@ -16,12 +16,12 @@
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "scene/classic_scene.hpp"
+#include "state/game_names.hpp"
 
 namespace qp::app {
 
 namespace {
 
-constexpr int kSecondPageFrom = 16;
 // What `quiverpop --replay` shows of the round's end before it leaves.
 constexpr double kEndShownSeconds = 2.5;
 
@@ -63,8 +63,8 @@ std::string walkToSelection(GameSession& session, const RoundStart& round) {
         return {};
     }
     if (std::string e = walk.press("play"); !e.empty()) return e;
-    if (round.mode == "time") return walk.press("Time_GameMode");
-    if (std::string e = walk.press("Candy_GameMode"); !e.empty()) return e;
+    if (round.mode == "time") return walk.press(names::kTimeMode);
+    if (std::string e = walk.press(names::kCandyMode); !e.empty()) return e;
     return round.level >= kSecondPageFrom ? walk.press("LevelSelection_right_btn") : "";
 }
 

@@ -11,11 +11,12 @@ namespace qp::scene {
 
 namespace {
 
-// Along the bottom edge, clear of the round's counters at the top and of its result panels.
+// Along the bottom edge, clear of the round's counters at the top, of its result panels, of the
+// reload bar at the bottom left and of the store button at the bottom right.
 constexpr float kBarY = -262;
-constexpr Box kBar{{0, kBarY}, {560, 68}};
-constexpr Box kSpeedButton{{150, 0}, {104, 56}};
-constexpr Box kCloseButton{{236, 0}, {56, 56}};
+constexpr Box kBar{{60, kBarY}, {480, 68}};
+constexpr Box kSpeedButton{{120, 0}, {96, 56}};
+constexpr Box kCloseButton{{200, 0}, {56, 56}};
 constexpr int kOverEverything = 1000;
 
 }  // namespace
@@ -24,11 +25,11 @@ void buildReplayScreen(Scene& scene) {
     GameObject& canvas = makeCanvas(scene, "ReplayCanvas", kOverEverything, true);
     auto& controls = canvas.addComponent<ReplayControls>();
     GameObject& bar = makeImage(canvas, "replaybar", "button_pill", kBar);
-    makeImage(bar, "replayicon", "icon_replay", {{-240, 0}, {44, 44}});
-    makeLabel(bar, "replaytitle", "Replay", {{-165, 2}, {110, 44}}, theme::kBodySize,
+    makeImage(bar, "replayicon", "icon_replay", {{-200, 0}, {44, 44}});
+    makeLabel(bar, "replaytitle", "Replay", {{-128, 2}, {100, 44}}, theme::kBodySize,
               theme::kWhite);
     controls.notice =
-        makeLabel(bar, "replaynotice", "", {{-10, 2}, {200, 44}}, theme::kBodySize, theme::kWhite)
+        makeLabel(bar, "replaynotice", "", {{5, 2}, {160, 44}}, theme::kBodySize, theme::kWhite)
             .getComponent<UiText>();
 
     GameObject& speed = makeButton(bar, "replayspeedbtn", "button_pill", kSpeedButton);

@@ -16,6 +16,7 @@
 #include "app/replay_window.hpp"
 #include "platform/canvas.hpp"
 #include "platform/game_object.hpp"
+#include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_node.hpp"
@@ -112,6 +113,13 @@ class ReplayViewingTest : public ::testing::Test {
         }
         return ticks;
     }
+    // The frame as the window shows it now, drawn offscreen: the round, its controls over it.
+    const DrawnParts& drawnFrame() {
+        screen_.recordDrawnParts();
+        screen_.setOverlay(&controls());
+        screen_.render(round());
+        return screen_.drawnParts();
+    }
     Engine& round() { return session_->engine(); }
     Engine& controls() { return viewing_->controlsEngine(); }
 
@@ -121,6 +129,7 @@ class ReplayViewingTest : public ::testing::Test {
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<ReplayPlayer> player_;
     std::unique_ptr<ReplayViewing> viewing_;
+    OffscreenRenderer screen_;
     double now_ = 0;
 };
 
@@ -134,12 +143,18 @@ TEST_F(ReplayViewingTest, PlaysTheRoundOutAtEachSpeedAndLeavesProgressAsItWas) {
     frames(1);
     EXPECT_EQ(frames(10), std::vector<std::uint64_t>(10, 2)) << "2x";
     pressKey(SDLK_TAB);  // the first key shows the focus, on the speed control
+    frames(1);
     pressKey(SDLK_RETURN);
     frames(1);
     EXPECT_EQ(frames(10), std::vector<std::uint64_t>(10, 4)) << "4x, pressed with the keys";
 
     frames(60 * 60);
     ASSERT_TRUE(player_->ended());
+    const DrawnParts& drawn = drawnFrame();
+    EXPECT_EQ(drawn.shownBy("caption").back(), "4x") << "the speed control, drawn last";
+    EXPECT_EQ(drawn.shownBy("replaynotice"), std::vector<std::string>{"Replay over"});
+    EXPECT_EQ(drawn.of("replayclosebtn").size(), 1u);
+    EXPECT_FALSE(drawn.of("homebtn").empty()) << "the round's own result panel, under them";
     EXPECT_EQ(player_->result(), recordedResult(replay_));
     EXPECT_EQ(viewing_->end(), ViewingEnd::PlayedOut);
     viewing_.reset();

@@ -38,9 +38,9 @@ struct OffscreenRenderer::Target {
     }
 
     bool ready() const { return painter != nullptr; }
-    void draw(Engine& engine, DrawnParts* record = nullptr) {
+    void draw(Engine& engine, DrawnParts* record, Engine* overlay) {
         if (!ready()) return;
-        painter->paint(engine, record);
+        painter->paint(engine, record, overlay);
         SDL_RenderFlush(renderer.get());
     }
 };
@@ -80,7 +80,7 @@ void OffscreenRenderer::prefetchArt() {
 }
 
 void OffscreenRenderer::render(Engine& engine) {
-    main().draw(engine, recording_ ? &parts_ : nullptr);
+    main().draw(engine, recording_ ? &parts_ : nullptr, overlay_);
     takeCaptures(engine);
 }
 
@@ -95,13 +95,13 @@ bool OffscreenRenderer::saveScreenshot(Engine& engine, const std::filesystem::pa
     if (sizeFactor == factor_) {
         Target& target = main();
         if (!target.ready()) return false;
-        target.draw(engine, recording_ ? &parts_ : nullptr);
+        target.draw(engine, recording_ ? &parts_ : nullptr, overlay_);
         return writePng(*target.surface, file);
     }
     // Other sizes are rare (a shared picture): their picture is made for the occasion.
     Target other(sizeFactor);
     if (!other.ready()) return false;
-    other.draw(engine);
+    other.draw(engine, nullptr, overlay_);
     return writePng(*other.surface, file);
 }
 

@@ -41,6 +41,10 @@ class OffscreenRenderer : public FrameRenderer {
     // Where the parts of the last frame drawn landed, in the picture's pixels.
     const DrawnParts& drawnParts() const { return parts_; }
 
+    // An engine whose shown canvases are drawn over every picture, as the window draws the
+    // controls over a round watched again; null: none.
+    void setOverlay(Engine* overlay) { overlay_ = overlay; }
+
     // Prefetches every screen's art ahead of its first showing, as the window does.
     void prefetchArt();
 
@@ -59,6 +63,7 @@ class OffscreenRenderer : public FrameRenderer {
     int factor_;
     std::unique_ptr<Target> main_;
     bool recording_ = false;
+    Engine* overlay_ = nullptr;
     DrawnParts parts_;
 };
 
