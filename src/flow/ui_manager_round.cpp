@@ -187,8 +187,7 @@ void UI_Manager::showStars(int stars) {
 void UI_Manager::settleChallenge() {
     if (Challenge_EndPanel) Challenge_EndPanel->setActive(true);
     const std::string challenge = mode_timer.value_or("");
-    const float target = engine().settings().getFloat(
-        PrefsManager::challengeKey(PrefsManager::Target_Unit_Key, challenge));
+    const float target = PrefsManager::GetChallengeRecord(challenge, PrefsManager::Target_Unit_Key);
     const bool beaten = static_cast<float>(score) > target;
     if (beaten) PrefsManager::Set_Unit_Key(challenge);
     if (GameObject* child =

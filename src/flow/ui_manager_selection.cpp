@@ -66,17 +66,15 @@ void UI_Manager::setGameMode() {
 
 // Whichever way the list is reached, it shows the stage and target the store holds now.
 void UI_Manager::refreshChallengeList() {
-    SettingsStore& store = engine().settings();
     for (int i = 0; TimeModes_Bundles && i < TimeModes_Bundles->childCount(); ++i) {
         GameObject& challenge = *TimeModes_Bundles->child(i);
         const std::string& n = challenge.name();
         setLabel(challenge.child(0), n);
         setLabel(challenge.child(1),
-                 "challenge state: " + shortestText(store.getFloat(PrefsManager::challengeKey(
-                                           PrefsManager::ChallengeState_Unit_Key, n))));
-        setLabel(challenge.child(2),
-                 "Target : " + shortestText(store.getFloat(
-                                   PrefsManager::challengeKey(PrefsManager::Target_Unit_Key, n))));
+                 "challenge state: " + shortestText(PrefsManager::GetChallengeRecord(
+                                           n, PrefsManager::ChallengeState_Unit_Key)));
+        setLabel(challenge.child(2), "Target : " + shortestText(PrefsManager::GetChallengeRecord(
+                                                       n, PrefsManager::Target_Unit_Key)));
     }
 }
 

@@ -79,8 +79,7 @@ void UI_Manager::seedFirstRun() {
     if (!TimeModes_Bundles) return;
     for (int i = 0; i < TimeModes_Bundles->childCount(); ++i) {
         const std::string& name = TimeModes_Bundles->child(i)->name();
-        if (engine().settings().getFloat(
-                PrefsManager::challengeKey(PrefsManager::ChallengeState_Unit_Key, name)) == 0)
+        if (PrefsManager::GetChallengeRecord(name, PrefsManager::ChallengeState_Unit_Key) == 0)
             PrefsManager::Set_Unit_Key(name);
     }
 }

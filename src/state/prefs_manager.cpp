@@ -194,6 +194,10 @@ float PrefsManager::Get_Unit_Key(std::string_view modeName, std::string_view uni
     return readFloat(challengeKey(unit_name, modeName), kCount);
 }
 
+float PrefsManager::GetChallengeRecord(std::string_view modeName, std::string_view unit_name) {
+    return readFloat(challengeKey(unit_name, modeName));
+}
+
 void PrefsManager::SetMode_LevelPlayed_Key(std::string_view modeName, int level_no) {
     float time = kFirstLevelTime;
     float powerUp = kFirstLevelPowerUpUnit;

@@ -56,6 +56,10 @@ class PrefsManager {
     // Time challenges ("ForTime30", "ForTime60", "ForTime90").
     static void Set_Unit_Key(std::string_view modeName);
     static float Get_Unit_Key(std::string_view modeName, std::string_view unit_name);
+    // The stage or target as the challenge list shows it and the round's end compares with it:
+    // any finite value as saved (tests and old saves may hold a target below zero), one that is
+    // not finite as 0, so a damaged record shows and plays as a fresh one.
+    static float GetChallengeRecord(std::string_view modeName, std::string_view unit_name);
 
     // Level records, by zero-based level index.
     static void SetMode_LevelPlayed_Key(std::string_view modeName, int level_no);

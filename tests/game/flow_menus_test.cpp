@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "platform/ads.hpp"
@@ -268,6 +269,22 @@ TEST_F(FlowMenusTest, ChallengeListShowsStageAndTargetInShortestForm) {
     EXPECT_EQ(label(*object("ForTime60").child(1)), "challenge state: 3");
     EXPECT_EQ(label(*object("ForTime60").child(2)), "Target : 47.5");
     EXPECT_EQ(label(*object("ForTime90").child(2)), "Target : 15");
+}
+
+// A record that is not a number (a damaged store) shows and plays as a fresh one: a stage
+// reads 0 and is seeded again at start; a target reads 0 and is shown as 0, not as "nan".
+TEST_F(FlowMenusTest, AChallengeRecordThatIsNotANumberShowsAsAFreshOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    startSession();
+    engine().settings().setFloat("ChanllengeState_Unit_KeyForTime30", 1);
+    engine().settings().setFloat("ChanllengeState_Unit_KeyForTime60", nan);
+    engine().settings().setFloat("ChanllengeState_Unit_KeyForTime90", 2);
+    engine().settings().setFloat("Target_Unit_KeyForTime90", nan);
+    run("wait 1.5\npress play\npress Time_GameMode\n");
+    EXPECT_EQ(label(*object("ForTime60").child(1)), "challenge state: 1");
+    EXPECT_EQ(label(*object("ForTime60").child(2)), "Target : 10");
+    EXPECT_EQ(label(*object("ForTime90").child(1)), "challenge state: 2");
+    EXPECT_EQ(label(*object("ForTime90").child(2)), "Target : 0");
 }
 
 TEST_F(FlowMenusTest, ComingSoonAsksForAnAdAndStaysPut) {
