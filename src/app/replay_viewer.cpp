@@ -25,6 +25,9 @@ ReplayViewing::ReplayViewing(SdlWindow& window, GameSession& session, ReplayPlay
     controlsEngine_.ui().setClickSoundPlayer(
         [this](std::string_view clip) { round_.audio().play(clip, 1, false); });
     controls_ = controlsEngine_.scene().find("ReplayCanvas")->getComponent<ReplayControls>();
+    // The window silences the engine its events go to while it is minimised; the sound is the
+    // round's, so the round's listener follows the controls' one.
+    controlsEngine_.audio().setListenerVolume(round_.audio().listenerVolume());
     window_.setOverlay(&controlsEngine_);
 }
 
@@ -38,6 +41,7 @@ bool ReplayViewing::playedOut() const {
 
 bool ReplayViewing::playFrame(double now) {
     const bool touched = window_.pumpEvents(controlsEngine_) > 0;
+    round_.audio().setListenerVolume(controlsEngine_.audio().listenerVolume());
     controlsEngine_.tick(pacer_.tickSeconds());
     if (controlsEngine_.quitRequested()) end_ = ViewingEnd::WindowClosed;
     if (controls_->left()) end_ = ViewingEnd::Left;

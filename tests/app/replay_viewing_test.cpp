@@ -14,6 +14,7 @@
 #include "app/replay_recorder.hpp"
 #include "app/replay_viewer.hpp"
 #include "app/replay_window.hpp"
+#include "platform/audio_system.hpp"
 #include "platform/canvas.hpp"
 #include "platform/game_object.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
@@ -206,6 +207,22 @@ TEST(WalkToSelectionTest, ComesBackToWhereARoundOfTheKindIsChosen) {
         EXPECT_EQ(walkToSelection(session, c.round), "") << c.round.mode << " " << c.round.level;
         EXPECT_EQ(session.engine().ui().pressableButtons(c.control).size(), 1u)
             << c.round.mode << " " << c.round.level;
+    }
+}
+
+// The window is silent while it is minimised, also while it shows a round again.
+TEST_F(ReplayViewingTest, MinimisingTheWindowSilencesTheRoundWatched) {
+    begin();
+    frames(2);
+    ASSERT_FLOAT_EQ(round().audio().listenerVolume(), 1);
+    for (const auto& [change, volume] :
+         {std::pair{SDL_WINDOWEVENT_MINIMIZED, 0.0f}, std::pair{SDL_WINDOWEVENT_RESTORED, 1.0f}}) {
+        SDL_Event e{};
+        e.window.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(change);
+        push(e);
+        frames(1);
+        EXPECT_FLOAT_EQ(round().audio().listenerVolume(), volume) << change;
     }
 }
 
