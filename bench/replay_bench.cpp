@@ -12,6 +12,7 @@
 #include "app/script.hpp"
 #include "app/script_runner.hpp"
 #include "platform/engine.hpp"
+#include "platform/input.hpp"
 
 namespace {
 
@@ -66,9 +67,8 @@ void BM_RestlessRoundFrame(benchmark::State& state) {
         fs::remove_all(dir);
         state.ResumeTiming();
     }
-    state.counters["frame"] = benchmark::Counter(static_cast<double>(frames),
-                                                 benchmark::Counter::kIsRate |
-                                                     benchmark::Counter::kInvert);
+    state.counters["frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RestlessRoundFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -90,5 +90,31 @@ void BM_KeepRestlessReplay(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_KeepRestlessReplay)->Unit(benchmark::kMicrosecond);
+
+// What the frame a round ends in pays with recording on: the replay put together and handed to
+// the recorder's thread, which writes it (BM_KeepRestlessReplay) while play goes on.
+void BM_RecorderRoundEnd(benchmark::State& state) {
+    const fs::path dir = freshFolder();
+    {
+        qp::app::GameSession session({.assets = QP_BENCH_ASSETS, .dataDir = dir, .seed = 1});
+        qp::app::ReplayRecorder recorder(session.engine(), dir / "replays");
+        qp::Input& input = session.engine().input();
+        const qp::RoundStart round{"time", 90};
+        for (auto _ : state) {
+            state.PauseTiming();
+            recorder.waitForWrites();
+            recorder.roundBegan(round, 1);
+            // As many events as the restless round hears.
+            for (int i = 0; i < 1500; ++i) {
+                input.pointerDown({static_cast<float>(i % 800), 300});
+                input.pointerUp();
+            }
+            state.ResumeTiming();
+            recorder.roundEnded(round);
+        }
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RecorderRoundEnd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

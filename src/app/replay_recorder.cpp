@@ -84,9 +84,11 @@ void ReplayRecorder::roundEnded(const RoundStart& start) {
     }
     replay.endTick = static_cast<std::uint32_t>(engine_.clock().frameCount - beganAtFrame_);
     replay.result = roundResult(start);
-    if (const std::string problem = keepReplay(folder_, replay); !problem.empty())
-        log::warn("the round's replay was not kept: {}", problem);
     last_ = std::move(replay);
+    writer_.post([folder = folder_, replay = *last_] {
+        if (const std::string problem = keepReplay(folder, replay); !problem.empty())
+            log::warn("the round's replay was not kept: {}", problem);
+    });
 }
 
 }  // namespace qp::app

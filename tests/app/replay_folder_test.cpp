@@ -81,6 +81,7 @@ TEST_F(ReplayRecorderSessionTest, AReplayThatCannotBeWrittenIsLoggedAndPlayGoesO
     startSession();
     ReplayRecorder recorder(engine(), notAFolder);
     run("wait 1.5\npress play\npress Time_GameMode\npress ForTime30\nwait 32\n");
+    recorder.waitForWrites();
     EXPECT_TRUE(log.contains("the round's replay was not kept"));
     EXPECT_TRUE(recorder.lastReplay().has_value());
     EXPECT_TRUE(object("Challenge_EndPanel").activeInHierarchy()) << "the round went on to its end";
