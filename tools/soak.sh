@@ -50,24 +50,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/qp-soak.XXXXXX")"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QP_MEASURE_FRAME_CPU=1
 started=$(date +%s%N)
 
-# The JSON field's value on one line; empty when the field is absent.
-field() { sed -n "s/.*\"$2\":\"\{0,1\}\([^,\"}]*\).*/\1/p" <<<"$1"; }
-
-unlock_candy_levels() {
-  local data="$work/candy-unlocked" last="$1" level try line
-  mkdir -p "$data"
-  for ((level = 1; level < last; level++)); do
-    for try in 1 2 3 4 5; do
-      line="$("$game" --headless --autoplay --mode candy --level "$level" --rounds 1 \
-        --seed "$((seed + try))" --data-dir "$data" 2>>"$work/unlock.err" | tail -n 1 || true)"
-      [[ "$(field "$line" stars)" =~ ^[1-9] ]] && break
-      if [[ $try == 5 ]]; then
-        echo "$0: candy level $level earned no star in 5 tries; see $work/unlock.err" >&2
-        return 1
-      fi
-    done
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/round_groups.sh"
 
 # Plays one group's rounds in its own data folder; its lines go to NAME.out.
 play_group() {
@@ -81,29 +64,7 @@ play_group() {
 
 unlock_candy_levels 30
 
-shares=0
-for g in "${groups[@]}"; do shares=$((shares + ${g##*|})); done
-assigned=0
-index=0
-running=0
-for g in "${groups[@]}"; do
-  IFS='|' read -r name args share <<<"$g"
-  index=$((index + 1))
-  if [[ $index == "${#groups[@]}" ]]; then
-    rounds=$((total - assigned))
-  else
-    rounds=$((total * share / shares))
-  fi
-  assigned=$((assigned + rounds))
-  echo "$name $rounds" >>"$work/plan"
-  play_group "$name" "$args" "$rounds" "$((seed + index))" &
-  running=$((running + 1))
-  if ((running >= jobs)); then
-    wait -n || true
-    running=$((running - 1))
-  fi
-done
-wait || true
+play_groups
 
 failed=0
 printf '%-8s %7s %9s %9s %7s %12s %10s %9s\n' group rounds cpu_ms wall_ms over kb@100 kb_end growth

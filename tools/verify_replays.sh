@@ -44,25 +44,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/qp-verify.XXXXXX")"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 started=$(date +%s%N)
 
-field() { sed -n "s/.*\"$2\":\"\{0,1\}\([^,\"}]*\).*/\1/p" <<<"$1"; }
-
-unlock_candy_levels() {
-  local data="$work/candy-unlocked" last="$1" level try line
-  mkdir -p "$data"
-  for ((level = 1; level < last; level++)); do
-    for try in 1 2 3 4 5; do
-      line="$("$game" --headless --autoplay --mode candy --level "$level" --rounds 1 \
-        --seed "$((seed + try))" --data-dir "$data" 2>>"$work/unlock.err" | tail -n 1 || true)"
-      [[ "$(field "$line" stars)" =~ ^[1-9] ]] && break
-      if [[ $try == 5 ]]; then
-        echo "$0: candy level $level earned no star in 5 tries; see $work/unlock.err" >&2
-        return 1
-      fi
-    done
-  done
-  # The unlocking rounds are not the ones counted.
-  rm -rf "$data/replays"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/round_groups.sh"
 
 # Plays one group's rounds batch by batch and verifies each batch's replays; writes
 # "played verified" to NAME.count, and keeps each replay that does not verify.
@@ -73,7 +55,6 @@ play_group() {
   left=$rounds
   while ((left > 0)); do
     n=$((left < batch ? left : batch))
-
     # shellcheck disable=SC2086
     if ! "$game" --headless --autoplay $args --rounds "$n" --seed "$group_seed" \
       --data-dir "$data" >>"$work/$name.out" 2>>"$work/$name.err"; then
@@ -93,36 +74,15 @@ play_group() {
     done
     left=$((left - n))
     group_seed=$((group_seed + 1000))
-
   done
   echo "$played $verified" >"$work/$name.count"
 }
 
 unlock_candy_levels 30
+# The unlocking rounds are not the ones counted.
+rm -rf "$work/candy-unlocked/replays"
 
-shares=0
-for g in "${groups[@]}"; do shares=$((shares + ${g##*|})); done
-assigned=0
-index=0
-running=0
-for g in "${groups[@]}"; do
-  IFS='|' read -r name args share <<<"$g"
-  index=$((index + 1))
-  if [[ $index == "${#groups[@]}" ]]; then
-    rounds=$((total - assigned))
-  else
-    rounds=$((total * share / shares))
-  fi
-  assigned=$((assigned + rounds))
-  echo "$name $rounds" >>"$work/plan"
-  play_group "$name" "$args" "$rounds" "$((seed + index))" &
-  running=$((running + 1))
-  if ((running >= jobs)); then
-    wait -n || true
-    running=$((running - 1))
-  fi
-done
-wait || true
+play_groups
 
 failed=0
 all_played=0
