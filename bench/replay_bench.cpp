@@ -1,9 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "app/game_session.hpp"
@@ -13,29 +11,12 @@
 #include "app/script_runner.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
+#include "support/restless_round.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A ninety-second challenge with the pointer dragged on two ticks in three, each step anywhere
-// within 12 pixels of the last: the most a hand gives a recording to hear.
-std::string restlessNinetySeconds() {
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> step(-12, 12);
-    std::string script = "wait 1.5\npress play\npress Time_GameMode\npress ForTime90\n";
-    float x = 60, y = 250;
-    for (int shot = 0; shot < 95; ++shot) {
-        script += "pointer-down " + std::to_string(x) + " " + std::to_string(y) + "\n";
-        for (int move = 0; move < 30; ++move) {
-            x = std::clamp(x + step(random), 5.0f, 880.0f);
-            y = std::clamp(y + step(random), 45.0f, 560.0f);
-            script += "pointer-move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-        }
-        script += "pointer-up\nwait 0.45\n";
-    }
-    return script + "wait 5\n";
-}
+using qp::test::restlessNinetySeconds;
 
 fs::path freshFolder() {
     std::random_device seed;

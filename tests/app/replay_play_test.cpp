@@ -1,10 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -16,12 +14,14 @@
 #include "app/replay_recorder.hpp"
 #include "platform/engine.hpp"
 #include "support/log_capture.hpp"
+#include "support/restless_round.hpp"
 #include "support/session_fixture.hpp"
 
 namespace qp::app {
 namespace {
 
 using nlohmann::json;
+using test::restlessNinetySeconds;
 
 std::string fixture(const std::string& name) {
     std::ifstream in(std::filesystem::path(QP_TEST_FIXTURES) / "replays" / (name + ".script"));
@@ -124,25 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"candy_third_autoplayed", "", AutoplayMode::Candy, 3},
                       Case{"classic_third_autoplayed", "", AutoplayMode::Classic, 3}),
     [](const auto& p) { return std::string(p.param.name); });
-
-// A ninety-second challenge with the pointer dragged on every tick of two in three, each step
-// anywhere within 12 pixels of the last: about the most a hand can give the file to hold.
-std::string restlessNinetySeconds() {
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> step(-12, 12);
-    std::string script = "wait 1.5\npress play\npress Time_GameMode\npress ForTime90\n";
-    float x = 60, y = 250;
-    for (int shot = 0; shot < 95; ++shot) {
-        script += "pointer-down " + std::to_string(x) + " " + std::to_string(y) + "\n";
-        for (int move = 0; move < 30; ++move) {
-            x = std::clamp(x + step(random), 5.0f, 880.0f);
-            y = std::clamp(y + step(random), 45.0f, 560.0f);
-            script += "pointer-move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-        }
-        script += "pointer-up\nwait 0.45\n";
-    }
-    return script + "wait 5\n";
-}
 
 class ReplaySizeTest : public test::SessionTest {};
 
