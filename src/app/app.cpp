@@ -110,9 +110,11 @@ void giveSound(GameSession& session, const PlayerSettings& settings) {
     engine.audio().setBackend(withVolume(openSdlAudio(engine.clock()), settings.volume));
 }
 
-// The window as the player left it, with its sound; null when no window can be opened.
+// The window as the player left it; null when no window can be opened. With the session's
+// scene started before, the window makes the art of its first frame while it opens.
 std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& session,
-                                          const DataPaths& paths, const PlayerSettings& settings) {
+                                          const DataPaths& paths, const PlayerSettings& settings,
+                                          bool sceneStarted, std::unique_ptr<VideoStart> video) {
     const WindowState state = loadWindowState(paths.windowStateFile());
     std::optional<WindowPosition> position;
     if (state.position) position = {state.position->x, state.position->y};
@@ -122,8 +124,8 @@ std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& s
                          .size = {state.width, state.height},
                          .position = position,
                          .icon = session.engine().resources().root() / "icons" / "quiverpop.svg",
-                         .leaveAfterFirstFrame = exitAfterFirstFrame()});
-    if (window) giveSound(session, settings);
+                         .leaveAfterFirstFrame = exitAfterFirstFrame()},
+                        sceneStarted ? &session.engine() : nullptr, std::move(video));
     return window;
 }
 
@@ -169,11 +171,15 @@ bool watchLastRound(const Options& options, SdlWindow& window, std::unique_ptr<P
 }
 
 int runWindow(const Options& options, std::unique_ptr<PlayerGame> game,
-              const PlayerGameMaker& startGame) {
+              const PlayerGameMaker& startGame, std::unique_ptr<VideoStart> video) {
     const DataPaths paths = dataPaths(options.dataDir);
-    auto window = openGameWindow(options, game->session, paths, game->session.playerSettings());
-    if (!window) return fail("no display is available to open a window; try --headless --autoplay");
+    const PlayerSettings& settings = game->session.playerSettings();
+    // Started before the window, silent: the window makes the art of its first frame while the
+    // video system starts, and the music carries on once the sound is given.
     startPlaying(options, game->session);
+    auto window = openGameWindow(options, game->session, paths, settings, true, std::move(video));
+    if (!window) return fail("no display is available to open a window; try --headless --autoplay");
+    giveSound(game->session, settings);
     for (;;) {
         window->run(game->session.engine());
         // A timing run has what it came for once the frame is shown. The teardown (the sound
@@ -189,11 +195,13 @@ int runWindow(const Options& options, std::unique_ptr<PlayerGame> game,
 
 // The built-in player's fixed frames, each shown in the window; closing the window ends the
 // play where it is.
-int runWindowedAutoplay(const Options& options, GameSession& session) {
+int runWindowedAutoplay(const Options& options, GameSession& session,
+                        std::unique_ptr<VideoStart> video) {
     const DataPaths paths = dataPaths(options.dataDir);
     const PlayerSettings& settings = session.playerSettings();
-    auto window = openGameWindow(options, session, paths, settings);
+    auto window = openGameWindow(options, session, paths, settings, false, std::move(video));
     if (!window) return fail("no display is available to open a window; try --headless --autoplay");
+    giveSound(session, settings);
     WindowFollower follower(*window);
     session.engine().setRenderer(&follower);
     AutoplayPlayer player(session, options);
@@ -277,13 +285,18 @@ int run(int argc, char** argv) {
         }
         return game;
     };
+    // A window's video system starts on a thread of its own while the game makes itself.
+    std::unique_ptr<VideoStart> video = options.headless ? nullptr : SdlWindow::startVideo(kDesktopId);
     auto game = startGame();
     GameSession& session = game->session;
-    if (!session.startupProblem().empty()) return failAtStart(options, session.startupProblem());
+    if (!session.startupProblem().empty()) {
+        video.reset();  // the error dialog is SDL's too
+        return failAtStart(options, session.startupProblem());
+    }
     if (options.headless && !options.script.empty()) return runScript(options, session);
     if (options.headless && options.autoplay) return runAutoplay(options, session);
-    if (options.autoplay) return runWindowedAutoplay(options, session);
-    return runWindow(options, std::move(game), startGame);
+    if (options.autoplay) return runWindowedAutoplay(options, session, std::move(video));
+    return runWindow(options, std::move(game), startGame, std::move(video));
 }
 
 int stopOnUnexpectedError(const char* what) {

@@ -85,8 +85,16 @@ AudioSystem::AudioSystem(Engine& engine)
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
+    forgetFinished();
+    std::erase_if(live_, [](const auto& v) { return !v.second.music; });
     backend_ = std::move(backend);
-    live_.clear();
+    for (auto& [voice, live] : live_)
+        live.onBackend = backend_->start({live.clip, live.file, heard(live), true});
+    forgetFinished();
+}
+
+void AudioSystem::forgetFinished() {
+    std::erase_if(live_, [&](const auto& v) { return !backend_->isPlaying(v.second.onBackend); });
 }
 
 void AudioSystem::setListenerVolume(float volume) {
@@ -109,29 +117,32 @@ float AudioSystem::heard(const Live& voice) const {
 }
 
 void AudioSystem::reapplyVolumes() {
-    std::erase_if(live_, [&](const auto& v) { return !backend_->isPlaying(v.first); });
-    for (const auto& [voice, live] : live_) backend_->setVolume(voice, heard(live));
+    forgetFinished();
+    for (const auto& [voice, live] : live_) backend_->setVolume(live.onBackend, heard(live));
 }
 
 VoiceId AudioSystem::play(std::string_view clip, float volume, bool loop) {
     const std::string name(clip);
     const std::filesystem::path file = engine_.resources().soundPath(name);
     if (!clipExists(name, file)) return 0;
-    const Live live{std::clamp(volume, 0.0f, 1.0f), loop};
-    const VoiceId voice = backend_->start({name, file, heard(live), loop});
-    std::erase_if(live_, [&](const auto& v) { return !backend_->isPlaying(v.first); });
-    if (voice != 0) live_[voice] = live;
-    return voice;
+    Live live{0, std::clamp(volume, 0.0f, 1.0f), loop, name, file};
+    live.onBackend = backend_->start({name, file, heard(live), loop});
+    forgetFinished();
+    if (live.onBackend == 0) return 0;
+    live_.emplace(++lastVoice_, std::move(live));
+    return lastVoice_;
 }
 
 void AudioSystem::stop(VoiceId voice) {
-    if (voice == 0) return;
-    backend_->stop(voice);
-    live_.erase(voice);
+    const auto it = live_.find(voice);
+    if (it == live_.end()) return;
+    backend_->stop(it->second.onBackend);
+    live_.erase(it);
 }
 
 bool AudioSystem::isPlaying(VoiceId voice) const {
-    return voice != 0 && backend_->isPlaying(voice);
+    const auto it = live_.find(voice);
+    return it != live_.end() && backend_->isPlaying(it->second.onBackend);
 }
 
 bool AudioSystem::clipExists(const std::string& clip, const std::filesystem::path& file) {

@@ -86,7 +86,9 @@ class AudioSystem {
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // Sounds still playing on the old backend are forgotten with it.
+    // Loops playing on the old backend (the music) go on, from their start, on the new one;
+    // other sounds still playing are forgotten with it. The game can so start before its
+    // sound device is open.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 
@@ -106,19 +108,25 @@ class AudioSystem {
 
   private:
     bool clipExists(const std::string& clip, const std::filesystem::path& file);
+    // A voice as the game knows it; the backend knows it by its own id.
     struct Live {
+        VoiceId onBackend;
         float own;
         bool music;
+        std::string clip;
+        std::filesystem::path file;
     };
     float heard(const Live& voice) const;
     void reapplyVolumes();
+    void forgetFinished();
 
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
     float listener_ = 1;
     float music_ = 1;
     float effects_ = 1;
-    std::unordered_map<VoiceId, Live> live_;  // each voice's own volume
+    VoiceId lastVoice_ = 0;
+    std::unordered_map<VoiceId, Live> live_;
     std::map<std::string, bool, std::less<>> known_;
 };
 

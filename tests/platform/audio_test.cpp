@@ -88,6 +88,32 @@ TEST_F(AudioTest, ALoopEndsWithItsSourceWhileAClickPlaysOn) {
     EXPECT_EQ(soundingClips(), (std::vector<std::string>{"click"}));
 }
 
+// The game starts silent and is given its sound device once the window is open: the music
+// started meanwhile goes on there, at its volume, and its source still owns it; a click half
+// played is not played again.
+TEST_F(AudioTest, TheMusicCarriesOverToASoundDeviceGivenLater) {
+    AudioSource& music = source("menu", "music_loop");
+    music.setLoop(true);
+    music.setVolume(0.5f);
+    music.play();
+    source("button", "click").play();
+
+    auto device = std::make_unique<SilentAudio>(engine_.clock());
+    SilentAudio* later = device.get();
+    engine_.audio().setBackend(std::move(device));
+    engine_.audio().setListenerVolume(0.5f);
+    ASSERT_EQ(later->played().size(), 1u);
+    EXPECT_EQ(later->played()[0].clip, "music_loop");
+    EXPECT_TRUE(later->played()[0].loop);
+    ASSERT_EQ(later->sounding().size(), 1u);
+    EXPECT_FLOAT_EQ(later->sounding()[0].volume, 0.25f);
+    EXPECT_TRUE(music.isPlaying());
+
+    music.stop();
+    EXPECT_TRUE(later->sounding().empty());
+    EXPECT_FALSE(music.isPlaying());
+}
+
 TEST_F(AudioTest, NothingPlaysWithoutASoundOrFromASourceThatIsOff) {
     source("a", "no such sound").play();
     source("b", "").play();

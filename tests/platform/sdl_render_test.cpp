@@ -20,7 +20,9 @@
 #include "platform/line_renderer.hpp"
 #include "platform/particle_system.hpp"
 #include "platform/scene.hpp"
+#include "platform/sdl/frame_painter.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
+#include "platform/sdl/sdl_handles.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui_button.hpp"
@@ -549,6 +551,36 @@ TEST_F(SdlRenderTest, LargeArtIsDrawnFromAStandInUntilItsOwnRasterArrives) {
         scene().destroy(ui);
         scene().applyDestruction();
     }
+}
+
+// The window starts on its first frame's art before it has a renderer, while its video system
+// starts. That frame then waits for the art rather than drawing a stand-in, and draws it whole.
+TEST_F(SdlRenderTest, TheFirstFramesArtStartedBeforeTheRendererIsDrawnExactly) {
+    image(canvas(), "bands", {512, 300}, {1024, 600});
+    SurfaceHandle picture{
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888)};
+    RendererHandle renderer;
+    FramePainter window(nullptr);
+    window.prefetchArt();
+    window.prefetchFirstFrame(engine_, {1024, 600});
+    renderer.reset(SDL_CreateSoftwareRenderer(picture.get()));
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    window.drawOn(renderer.get());
+    window.paint(engine_);
+    SDL_RenderFlush(renderer.get());
+
+    EXPECT_EQ(window.spritesRasterisedInFrame(), 0u);
+    EXPECT_EQ(window.uploads(), 1u) << "the art alone, no stand-in before it";
+    const auto shownAt = [&](int x, int y) {
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
+        Rgba out;
+        SDL_GetRGBA(reinterpret_cast<const std::uint32_t*>(row)[x], picture->format, &out.r, &out.g,
+                    &out.b, &out.a);
+        return out;
+    };
+    EXPECT_TRUE(near(shownAt(512, 50), kRed)) << shownAt(512, 50);
+    EXPECT_TRUE(near(shownAt(512, 150), kWhite)) << shownAt(512, 150);
+    EXPECT_TRUE(near(shownAt(512, 450), kBlue)) << shownAt(512, 450);
 }
 
 // In the window a scene just loaded is veiled in the sky's colour while the art of its first

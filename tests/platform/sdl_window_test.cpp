@@ -144,9 +144,11 @@ TEST_F(SdlWindowTest, TheKeysTheGamePlaysWithReachItAndOthersAreOther) {
 
 // A virtual controller, as SDL offers for tests: plugged in, pressed, pushed and unplugged
 // through SDL's own events. The test's window has no focus, which SDL would otherwise take as a
-// reason to hold the controller's events back.
+// reason to hold the controller's events back. Controllers are looked for once the first frame
+// is shown.
 TEST_F(SdlWindowTest, AControllerPluggedInPlaysAndUnpluggingItIsSeen) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    window_->render(engine_);
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

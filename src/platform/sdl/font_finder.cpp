@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <memory>
 #include <string_view>
 
@@ -51,6 +52,24 @@ std::optional<std::filesystem::path> findFont(std::span<const char* const> choic
     }
     if (last) return last->file;
     return std::nullopt;
+}
+
+namespace {
+
+std::shared_future<std::optional<std::filesystem::path>> displayFontSearch() {
+    static const std::shared_future<std::optional<std::filesystem::path>> search =
+        std::async(std::launch::async, [] { return findFont(kDisplayFontChoices); }).share();
+    return search;
+}
+
+}  // namespace
+
+void lookForDisplayFontAhead() {
+    displayFontSearch();
+}
+
+std::optional<std::filesystem::path> displayFont() {
+    return displayFontSearch().get();
 }
 
 }  // namespace qp

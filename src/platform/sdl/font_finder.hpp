@@ -16,4 +16,10 @@ inline constexpr const char* kDisplayFontChoices[] = {"Quicksand:bold", "DejaVu 
 // none.
 std::optional<std::filesystem::path> findFont(std::span<const char* const> choices);
 
+// The display font's file, looked for once a process. Looking reads every fontconfig file on
+// the machine, several milliseconds; a window starts the search on a thread of its own before
+// it opens, and its text is drawn with the answer.
+void lookForDisplayFontAhead();
+std::optional<std::filesystem::path> displayFont();
+
 }  // namespace qp

@@ -18,6 +18,19 @@ namespace qp {
 FramePainter::FramePainter(SDL_Renderer* renderer)
     : renderer_(renderer), painter_(renderer), sprites_(renderer), texts_(renderer) {}
 
+void FramePainter::drawOn(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    painter_.drawOn(renderer);
+    sprites_.drawOn(renderer);
+    texts_.drawOn(renderer);
+}
+
+void FramePainter::prefetchFirstFrame(Engine& engine, Vec2 outputSize) {
+    sprites_.setFolder(engine.resources().root() / "sprites");
+    DrawContext context{painter_, sprites_, texts_, Letterbox::fit(outputSize), nullptr};
+    prefetchShownCanvasArt(context, engine.scene());
+}
+
 // Camera::main walks the whole scene, so the answer is kept while its object stays active.
 const Camera* FramePainter::mainCamera(Engine& engine) {
     if (camera_ && camera_->gameObject().activeInHierarchy() && !camera_->gameObject().destroyed())

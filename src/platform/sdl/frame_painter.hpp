@@ -28,7 +28,10 @@ class FramePainter {
     // Half a second at 60 Hz; after that a frame waits for what is left.
     static constexpr int kMostVeiledFrames = 30;
 
+    // A painter may be made before its renderer (null), to start on the art of the first
+    // frame while the window opens; it draws only once drawOn() has given it the renderer.
     explicit FramePainter(SDL_Renderer* renderer);
+    void drawOn(SDL_Renderer* renderer);
 
     // Draws the engine's frame, and over it the shown canvases of `overlay` when there is one;
     // where each part landed goes into `record` when one is given.
@@ -44,6 +47,11 @@ class FramePainter {
         prefetching_ = true;
         sprites_.useStandIns();
     }
+
+    // Has the art of the canvases `engine` shows rasterised on the prefetch threads at the
+    // size a frame of `outputSize` pixels draws it: the art of the first frame, made while the
+    // window opens. The first frame waits for it rather than drawing a stand-in.
+    void prefetchFirstFrame(Engine& engine, Vec2 outputSize);
 
     bool hasFont() const { return texts_.hasFont(); }
     // Textures made so far, sprites and texts together.

@@ -25,7 +25,8 @@ const char* nameOf(SDL_GameController* pad) {
 
 }  // namespace
 
-Gamepads::Gamepads() {
+void Gamepads::start() {
+    tried_ = true;
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!started_) log::warn("game controllers cannot be used: {}", SDL_GetError());
 }
@@ -82,6 +83,11 @@ void Gamepads::removed(SDL_JoystickID id, Input& input) {
     if (pads_.erase(id) == 0) return;
     log::info("controller unplugged");
     input.padDisconnected();
+}
+
+void Gamepads::afterFrame(Input& input) {
+    if (!tried_) start();
+    rumble(input);
 }
 
 // A pad without a motor says so and shakes nothing; that is no fault.

@@ -33,6 +33,7 @@ struct UvBox {
 class Painter {
   public:
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    void drawOn(SDL_Renderer* renderer) { renderer_ = renderer; }
 
     // The part `texture` of the raster drawn over the part `place` of the quad, tinted.
     void image(const Raster& raster, const Quad& quad, Color tint, UvBox place = {},

@@ -16,6 +16,7 @@
 #include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/video_start.hpp"
 #include "platform/sdl/window_events.hpp"
 #include "platform/sdl/window_icon.hpp"
 #include "platform/sdl/window_placement.hpp"
@@ -35,13 +36,14 @@ bool requested(const char* variable) {
 
 // SDL would fall back to its offscreen driver where there is no display, and the player would
 // get a window nobody can see. A driver asked for by name (as tests do) is taken as meant.
+bool displayNamed() {
+    return requested("SDL_VIDEODRIVER") || requested("DISPLAY") || requested("WAYLAND_DISPLAY");
+}
+
 bool noDisplayToShowOn() {
-    if (requested("SDL_VIDEODRIVER")) return false;
-    if (!requested("DISPLAY") && !requested("WAYLAND_DISPLAY")) {
-        log::info("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-        return true;
-    }
-    return false;
+    if (displayNamed()) return false;
+    log::info("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return true;
 }
 
 bool driverShowsNothing() {
@@ -74,10 +76,14 @@ bool topEdgeOnADisplay(WindowPosition at, WindowSize size) {
     return false;
 }
 
+WindowSize windowedSizeOf(const WindowOptions& options) {
+    return {std::max(options.size.width, kSmallestWidth),
+            std::max(options.size.height, kSmallestHeight)};
+}
+
 // Made hidden and shown once in place, so that it does not flash up windowed first.
 WindowHandle createHiddenWindow(const WindowOptions& options) {
-    const WindowSize size{std::max(options.size.width, kSmallestWidth),
-                          std::max(options.size.height, kSmallestHeight)};
+    const WindowSize size = windowedSizeOf(options);
     WindowPosition at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
     if (options.position && topEdgeOnADisplay(*options.position, size)) at = *options.position;
     constexpr Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -85,9 +91,24 @@ WindowHandle createHiddenWindow(const WindowOptions& options) {
         SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.width, size.height, flags)};
 }
 
+// The video system takes tens of milliseconds to start; meanwhile the prefetch threads make the
+// art of the first frame at the size a window of the size asked for draws it. A fullscreen
+// window's size is known only once the video system has started.
+std::unique_ptr<FramePainter> startPainting(const WindowOptions& options, Engine* showing) {
+    auto painter = std::make_unique<FramePainter>(nullptr);
+    painter->prefetchArt();
+    if (showing && !options.fullscreen) {
+        const WindowSize size = windowedSizeOf(options);
+        painter->prefetchFirstFrame(
+            *showing, {static_cast<float>(size.width), static_cast<float>(size.height)});
+    }
+    return painter;
+}
+
 }  // namespace
 
 struct SdlWindow::Parts {
+    std::unique_ptr<VideoStart> earlyVideo;
     bool videoStarted = false;
     WindowHandle window;
     RendererHandle renderer;
@@ -111,13 +132,23 @@ struct SdlWindow::Parts {
     }
 };
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
+std::unique_ptr<VideoStart> SdlWindow::startVideo(const std::string& appId) {
+    if (!displayNamed()) return nullptr;
+    if (!appId.empty()) nameTheWindowClass(appId);
+    return std::make_unique<VideoStart>();
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, Engine* showing,
+                                           std::unique_ptr<VideoStart> started) {
     auto parts = std::make_unique<Parts>();
     // A finger is handled as a finger; the mouse events SDL would make up for it are not
     // wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!options.appId.empty()) nameTheWindowClass(options.appId);
     if (noDisplayToShowOn()) return nullptr;
+    parts->painter = startPainting(options, showing);
+    if (started) started->wait();
+    parts->earlyVideo = std::move(started);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error("cannot start the video system: {}", SDL_GetError());
         return nullptr;
@@ -146,8 +177,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
         parts->refreshRate = mode.refresh_rate;
     log::info("window open, drawn by the {} renderer{}", info.name,
               parts->vsync ? " in step with the display" : "");
-    parts->painter = std::make_unique<FramePainter>(parts->renderer.get());
-    parts->painter->prefetchArt();
+    parts->painter->drawOn(parts->renderer.get());
     placeAndShow(*parts, options);
     parts->events = std::make_unique<WindowEvents>(parts->window.get(), *parts->placement);
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(parts)));

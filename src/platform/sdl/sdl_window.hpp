@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine.hpp"
+#include "platform/sdl/video_start.hpp"
 #include "platform/tick_pacer.hpp"
 
 namespace qp {
@@ -45,9 +46,16 @@ struct WindowOptions {
 // the sound is silent while the window is minimised.
 class SdlWindow : public FrameRenderer {
   public:
+    // Starts the video system early, for open() with the same `appId`: null where there is no
+    // display.
+    static std::unique_ptr<VideoStart> startVideo(const std::string& appId);
     // Null, logged, when no window can be opened, also when there is no display to show it
-    // on (rather than a window nobody can see).
-    static std::unique_ptr<SdlWindow> open(const WindowOptions& options = {});
+    // on (rather than a window nobody can see). `showing`, when given, is the engine whose
+    // frames the window will draw: the art of its first frame is made while the video system
+    // starts, here or (`started`) on its own thread since startVideo().
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options = {},
+                                           Engine* showing = nullptr,
+                                           std::unique_ptr<VideoStart> started = nullptr);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

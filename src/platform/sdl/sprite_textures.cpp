@@ -276,6 +276,9 @@ SpriteTextures::Sized* SpriteTextures::standIn(std::string_view name, Sprite& sp
     if (coming() == sprite.coming.end() && frame_ > 0)
         prefetch(name, {static_cast<float>(exact.first), static_cast<float>(exact.second)});
     const auto made = coming();
+    // Art the first frame asked for before the window opened is nearly done: waiting for it
+    // costs less than a stand-in, which would also be scaled up in every copy.
+    if (frame_ == 0 && made != sprite.coming.end()) return nullptr;
     const bool ownReady =
         made == sprite.coming.end()
             ? frame_ > 0  // too large to prefetch: made here after all

@@ -32,6 +32,7 @@ namespace qp {
 class SpriteTextures {
   public:
     explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    void drawOn(SDL_Renderer* renderer) { renderer_ = renderer; }
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;

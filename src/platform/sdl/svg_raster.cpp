@@ -17,7 +17,7 @@ namespace qp {
 namespace {
 
 // Below this many pixels the threads would cost more than they save.
-constexpr int kSmallestInStrips = 256 * 1024;
+constexpr int kSmallestInStrips = 64 * 1024;
 constexpr int kMostStrips = 4;
 
 SurfaceHandle rasteriseWhole(std::string_view svg, int width, int height) {

@@ -41,14 +41,23 @@ int fittedWrap(TTF_Font* font, const std::string& text, int wrapWidth) {
 TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     if (TTF_Init() != 0) {
         log::error("the font library did not start ({}); text is not drawn", TTF_GetError());
+        fontLookedUp_ = true;
         return;
     }
     ttfStarted_ = true;
-    fontFile_ = findFont(kDisplayFontChoices);
-    if (!fontFile_)
-        log::error(
-            "no font found through fontconfig (wanted Quicksand or DejaVu Sans); text "
-            "is not drawn");
+    lookForDisplayFontAhead();
+}
+
+const std::optional<std::filesystem::path>& TextTextures::fontFile() const {
+    if (!fontLookedUp_) {
+        fontLookedUp_ = true;
+        fontFile_ = displayFont();
+        if (!fontFile_)
+            log::error(
+                "no font found through fontconfig (wanted Quicksand or DejaVu Sans); text "
+                "is not drawn");
+    }
+    return fontFile_;
 }
 
 TextTextures::~TextTextures() {
@@ -59,9 +68,9 @@ TextTextures::~TextTextures() {
 
 TTF_Font* TextTextures::font(int pixels) {
     if (auto it = fonts_.find(pixels); it != fonts_.end()) return it->second.get();
-    FontHandle opened{TTF_OpenFont(fontFile_->c_str(), pixels)};
+    FontHandle opened{TTF_OpenFont(fontFile()->c_str(), pixels)};
     if (!opened) {
-        log::error("cannot open the font {}: {}; text is not drawn", fontFile_->string(),
+        log::error("cannot open the font {}: {}; text is not drawn", fontFile()->string(),
                    TTF_GetError());
         fontFile_.reset();
         return nullptr;
@@ -72,7 +81,7 @@ TTF_Font* TextTextures::font(int pixels) {
 float TextTextures::lineHeightPerEm() {
     if (lineHeightPerEm_) return *lineHeightPerEm_;
     constexpr int kProbeEm = 100;
-    TTF_Font* probe = fontFile_ ? font(kProbeEm) : nullptr;
+    TTF_Font* probe = fontFile() ? font(kProbeEm) : nullptr;
     if (!probe) return 1;
     lineHeightPerEm_ = static_cast<float>(TTF_FontHeight(probe)) / kProbeEm;
     return *lineHeightPerEm_;
@@ -97,12 +106,12 @@ std::optional<OwnedRaster> TextTextures::render(const Key& key) {
 
 const Raster* TextTextures::text(std::string_view text, int pixels, LineAlign align,
                                  int wrapWidth) {
-    if (!fontFile_ || text.empty()) return nullptr;
+    if (!fontFile() || text.empty()) return nullptr;
     Key key{std::string(text), std::clamp(pixels, 1, kLargestEm), align, std::max(wrapWidth, 0)};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         auto made = render(key);
-        if (!fontFile_) return nullptr;
+        if (!fontFile()) return nullptr;
         if (made) ++uploads_;
         it = texts_.emplace(std::move(key), Entry{std::move(made), frame_}).first;
     }

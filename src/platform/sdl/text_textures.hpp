@@ -24,11 +24,12 @@ enum class LineAlign { Left, Center, Right };
 class TextTextures {
   public:
     explicit TextTextures(SDL_Renderer* renderer);
+    void drawOn(SDL_Renderer* renderer) { renderer_ = renderer; }
     ~TextTextures();
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
 
-    bool hasFont() const { return fontFile_.has_value(); }
+    bool hasFont() const { return fontFile().has_value(); }
     // The height of one line of text over its em, as this font sets it.
     float lineHeightPerEm();
     // `text` with an em of `pixels`, its lines aligned, broken at words to fit `wrapWidth`
@@ -48,12 +49,15 @@ class TextTextures {
         std::uint64_t lastUsed = 0;
     };
 
+    // Looked up when first needed: until then the search runs on a thread of its own.
+    const std::optional<std::filesystem::path>& fontFile() const;
     TTF_Font* font(int pixels);
     std::optional<OwnedRaster> render(const Key& key);
 
     SDL_Renderer* renderer_;
     bool ttfStarted_ = false;
-    std::optional<std::filesystem::path> fontFile_;
+    mutable bool fontLookedUp_ = false;
+    mutable std::optional<std::filesystem::path> fontFile_;
     std::map<int, FontHandle> fonts_;
     std::optional<float> lineHeightPerEm_;
     std::map<Key, Entry, std::less<>> texts_;

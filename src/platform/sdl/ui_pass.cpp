@@ -241,15 +241,26 @@ void drawCanvases(DrawContext& context, const std::vector<Canvas*>& canvases) {
     for (const Canvas* canvas : canvases) painter.canvas(*canvas);
 }
 
+namespace {
+
+void prefetchCanvases(DrawContext& context, const Scene& scene, bool shown) {
+    UiPainter painter(context);
+    for (const GameObject* root : scene.roots())
+        if (root->getComponent<Canvas>() && !root->destroyed() && root->activeSelf() == shown)
+            painter.prefetch(*root);
+}
+
+}  // namespace
+
 // The canvases shown now go first: the prefetch threads take their work in order, and a scene
 // just loaded shows its veil until the art of its first screen is ready.
 void prefetchCanvasArt(DrawContext& context, const Scene& scene) {
-    UiPainter painter(context);
-    const std::vector<GameObject*> roots = scene.roots();
-    for (const bool shown : {true, false})
-        for (const GameObject* root : roots)
-            if (root->getComponent<Canvas>() && !root->destroyed() && root->activeSelf() == shown)
-                painter.prefetch(*root);
+    prefetchCanvases(context, scene, true);
+    prefetchCanvases(context, scene, false);
+}
+
+void prefetchShownCanvasArt(DrawContext& context, const Scene& scene) {
+    prefetchCanvases(context, scene, true);
 }
 
 void drawFocusMarker(DrawContext& context, const Rect& marker) {

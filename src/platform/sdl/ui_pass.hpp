@@ -16,6 +16,8 @@ void drawCanvases(DrawContext& context, const std::vector<Canvas*>& canvases);
 // Prefetches the art of every image on every canvas of the scene, shown or not, active or not,
 // at the size it would be drawn at now.
 void prefetchCanvasArt(DrawContext& context, const Scene& scene);
+// The same for the canvases shown now only.
+void prefetchShownCanvasArt(DrawContext& context, const Scene& scene);
 // The frame around the control the keyboard or a controller has focused, in canvas pixels.
 void drawFocusMarker(DrawContext& context, const Rect& marker);
 

@@ -65,7 +65,7 @@ void WindowEvents::handle(const SDL_Event& event, Engine& engine) {
 }
 
 void WindowEvents::afterFrame(Engine& engine) {
-    pads_.rumble(engine.input());
+    pads_.afterFrame(engine.input());
 }
 
 void WindowEvents::key(const SDL_KeyboardEvent& key, Engine& engine) {
