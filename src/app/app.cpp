@@ -5,8 +5,10 @@
 #endif
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string_view>
+#include <utility>
 
 #include "app/autoplay.hpp"
 #include "app/data_paths.hpp"
@@ -175,13 +177,14 @@ int runWindow(const Options& options, std::unique_ptr<PlayerGame> game,
     const DataPaths paths = dataPaths(options.dataDir);
     const PlayerSettings& settings = game->session.playerSettings();
     // Started before the window, silent: the window makes the art of its first frame while the
-    // video system starts, and the music carries on once the sound is given.
+    // video system starts. The sound device opens once that frame is shown, and the music goes
+    // on there.
     startPlaying(options, game->session);
     auto window = openGameWindow(options, game->session, paths, settings, true, std::move(video));
     if (!window) return fail("no display is available to open a window; try --headless --autoplay");
-    giveSound(game->session, settings);
+    std::function<void()> afterFirstFrame = [&] { giveSound(game->session, settings); };
     for (;;) {
-        window->run(game->session.engine());
+        window->run(game->session.engine(), std::exchange(afterFirstFrame, nullptr));
         // A timing run has what it came for once the frame is shown. The teardown (the sound
         // thread winding down, the window's place saved) is not start-up: it would only blur
         // the figure. Progress is safe: the store has committed each frame's writes by its end.
@@ -286,7 +289,8 @@ int run(int argc, char** argv) {
         return game;
     };
     // A window's video system starts on a thread of its own while the game makes itself.
-    std::unique_ptr<VideoStart> video = options.headless ? nullptr : SdlWindow::startVideo(kDesktopId);
+    std::unique_ptr<VideoStart> video =
+        options.headless ? nullptr : SdlWindow::startVideo(kDesktopId);
     auto game = startGame();
     GameSession& session = game->session;
     if (!session.startupProblem().empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio_system.hpp"
+#include "platform/sdl/mixer_library.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -81,6 +82,16 @@ TEST_F(SdlAudioTest, AClipThatWillNotLoadIsNotPlayed) {
     const VoiceId voice = audio().backend().start(
         {.clip = "broken", .file = QP_TEST_ASSETS "/sounds/README.md", .volume = 1, .loop = false});
     EXPECT_EQ(voice, 0u);
+}
+
+// The sound library is loaded when the device opens; where it cannot be, the reason names the
+// file, and the game plays silently as without a device.
+TEST(MixerLibraryTest, AMissingLibraryIsNamedAndNothingIsLoaded) {
+    std::string problem;
+    EXPECT_EQ(mixerLibrary(problem, "libquiverpop-no-such-mixer.so.0"), nullptr);
+    EXPECT_NE(problem.find("libquiverpop-no-such-mixer.so.0"), std::string::npos) << problem;
+    EXPECT_NE(mixerLibrary(problem), nullptr) << problem;
+    EXPECT_TRUE(problem.empty()) << problem;
 }
 
 }  // namespace

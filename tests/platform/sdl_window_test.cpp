@@ -243,6 +243,15 @@ TEST_F(SdlWindowTest, CanLeaveOnceTheFirstFrameIsShown) {
     EXPECT_EQ(engine_.clock().frameCount, 1u);
 }
 
+// What the player need not wait for (the sound device) comes once the first frame is shown,
+// and only then.
+TEST_F(SdlWindowTest, AfterTheFirstFrameIsShownItsFollowUpRunsOnce) {
+    scene().create("quitter").addComponent<QuitAfter>(3);
+    std::vector<std::uint64_t> calledAtFrame;
+    window_->run(engine_, [&] { calledAtFrame.push_back(engine_.clock().frameCount); });
+    EXPECT_EQ(calledAtFrame, (std::vector<std::uint64_t>{1}));
+}
+
 // Counts what each tick sees of the pointer.
 class PointerWatcher : public Cloneable<PointerWatcher, Behaviour> {
   public:

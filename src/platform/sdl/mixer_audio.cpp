@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/log.hpp"
+#include "platform/sdl/mixer_library.hpp"
 
 namespace qp {
 
@@ -24,19 +25,41 @@ bool isTune(std::string_view clip) {
     return clip.starts_with("music");
 }
 
+// Loaded before any MixerAudio is made, and never let go.
+const MixerLibrary* library = nullptr;
+
+const MixerLibrary& mix() {
+    return *library;
+}
+
 }  // namespace
 
+void MixerAudio::ChunkDeleter::operator()(Mix_Chunk* c) const {
+    mix().freeChunk(c);
+}
+
+void MixerAudio::MusicDeleter::operator()(Mix_Music* m) const {
+    mix().freeMusic(m);
+}
+
 std::unique_ptr<MixerAudio> MixerAudio::open() {
+    std::string problem;
+    library = mixerLibrary(problem);
+    if (!library) {
+        log::warn("no sound: the sound library cannot be loaded ({}); the game plays silently",
+                  problem);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::warn("no sound: the audio system did not start ({}); the game plays silently",
                   SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames) != 0) {
+    mix().init(MIX_INIT_OGG);
+    if (mix().openAudio(kRate, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames) != 0) {
         log::warn("no sound: cannot open an audio device ({}); the game plays silently",
                   Mix_GetError());
-        Mix_Quit();
+        mix().quit();
         // The audio system stays up, silent, until SDL quits: winding it down waits for its
         // device watcher's thread, up to a tenth of a second that would fall before the first
         // frame.
@@ -46,25 +69,25 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
 }
 
 MixerAudio::MixerAudio() {
-    voiceOn_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
-    Mix_MasterVolume(MIX_MAX_VOLUME);
+    voiceOn_.assign(static_cast<std::size_t>(mix().allocateChannels(kChannels)), 0);
+    mix().masterVolume(MIX_MAX_VOLUME);
 }
 
 // Sounds are freed before the device closes, and after nothing plays them.
 MixerAudio::~MixerAudio() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix().haltChannel(-1);
+    mix().haltMusic();
     chunks_.clear();
     tunes_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().closeAudio();
+    mix().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* MixerAudio::chunk(const std::filesystem::path& file) {
     auto it = chunks_.find(file);
     if (it == chunks_.end()) {
-        Mix_Chunk* loaded = Mix_LoadWAV(file.c_str());
+        Mix_Chunk* loaded = mix().loadWav(SDL_RWFromFile(file.c_str(), "rb"), 1);
         if (!loaded) log::error("cannot load the sound {}: {}", file.string(), Mix_GetError());
         it = chunks_.emplace(file, loaded).first;
     }
@@ -74,7 +97,7 @@ Mix_Chunk* MixerAudio::chunk(const std::filesystem::path& file) {
 Mix_Music* MixerAudio::music(const std::filesystem::path& file) {
     auto it = tunes_.find(file);
     if (it == tunes_.end()) {
-        Mix_Music* loaded = Mix_LoadMUS(file.c_str());
+        Mix_Music* loaded = mix().loadMusic(file.c_str());
         if (!loaded) log::error("cannot load the tune {}: {}", file.string(), Mix_GetError());
         it = tunes_.emplace(file, loaded).first;
     }
@@ -84,13 +107,13 @@ Mix_Music* MixerAudio::music(const std::filesystem::path& file) {
 // A free channel, making more when all are busy (a burst of pops), up to a limit past which
 // the sound is dropped.
 int MixerAudio::freeChannel() {
-    int channel = Mix_GroupAvailable(-1);
+    int channel = mix().groupAvailable(-1);
     if (channel >= 0) return channel;
     const int now = static_cast<int>(voiceOn_.size());
     if (now >= kMostChannels) return -1;
-    const int more = Mix_AllocateChannels(std::min(now * 2, kMostChannels));
+    const int more = mix().allocateChannels(std::min(now * 2, kMostChannels));
     voiceOn_.resize(static_cast<std::size_t>(more), 0);
-    return Mix_GroupAvailable(-1);
+    return mix().groupAvailable(-1);
 }
 
 VoiceId MixerAudio::start(const VoiceRequest& request) {
@@ -105,8 +128,8 @@ VoiceId MixerAudio::startClip(const VoiceRequest& request) {
         log::debug("every sound channel is busy; \"{}\" is not played", request.clip);
         return 0;
     }
-    Mix_Volume(channel, mixerVolume(request.volume));
-    if (Mix_PlayChannel(channel, sound, request.loop ? -1 : 0) < 0) {
+    mix().volume(channel, mixerVolume(request.volume));
+    if (mix().playChannel(channel, sound, request.loop ? -1 : 0, -1) < 0) {
         log::warn("cannot play \"{}\": {}", request.clip, Mix_GetError());
         return 0;
     }
@@ -120,8 +143,8 @@ VoiceId MixerAudio::startClip(const VoiceRequest& request) {
 VoiceId MixerAudio::startMusic(const VoiceRequest& request) {
     Mix_Music* tune = music(request.file);
     if (!tune) return 0;
-    Mix_VolumeMusic(mixerVolume(request.volume));
-    if (Mix_PlayMusic(tune, request.loop ? -1 : 0) < 0) {
+    mix().volumeMusic(mixerVolume(request.volume));
+    if (mix().playMusic(tune, request.loop ? -1 : 0) < 0) {
         log::warn("cannot play the tune \"{}\": {}", request.clip, Mix_GetError());
         return 0;
     }
@@ -135,9 +158,9 @@ void MixerAudio::stop(VoiceId voice) {
     if (!isPlaying(voice)) return;
     const int channel = channelOf_.at(voice);
     if (channel == kMusic) {
-        Mix_HaltMusic();
+        mix().haltMusic();
     } else {
-        Mix_HaltChannel(channel);
+        mix().haltChannel(channel);
     }
     channelOf_.erase(voice);
 }
@@ -146,18 +169,18 @@ void MixerAudio::setVolume(VoiceId voice, float volume) {
     if (!isPlaying(voice)) return;
     const int channel = channelOf_.at(voice);
     if (channel == kMusic) {
-        Mix_VolumeMusic(mixerVolume(volume));
+        mix().volumeMusic(mixerVolume(volume));
     } else {
-        Mix_Volume(channel, mixerVolume(volume));
+        mix().volume(channel, mixerVolume(volume));
     }
 }
 
 bool MixerAudio::isPlaying(VoiceId voice) const {
     auto it = channelOf_.find(voice);
     if (it == channelOf_.end()) return false;
-    if (it->second == kMusic) return voice == musicVoice_ && Mix_PlayingMusic();
+    if (it->second == kMusic) return voice == musicVoice_ && mix().playingMusic();
     const auto channel = static_cast<std::size_t>(it->second);
-    return voiceOn_[channel] == voice && Mix_Playing(it->second);
+    return voiceOn_[channel] == voice && mix().playing(it->second);
 }
 
 }  // namespace qp

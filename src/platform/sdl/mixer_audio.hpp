@@ -31,10 +31,10 @@ class MixerAudio : public AudioBackend {
 
   private:
     struct ChunkDeleter {
-        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+        void operator()(Mix_Chunk* c) const;
     };
     struct MusicDeleter {
-        void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+        void operator()(Mix_Music* m) const;
     };
     static constexpr int kMusic = -1;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/device.hpp"
 #include "platform/engine.hpp"
@@ -299,12 +300,19 @@ void SdlWindow::waitAfterFrame(const TickPacer& pacer, bool shown) const {
     if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000)));
 }
 
-void SdlWindow::run(Engine& engine) {
+void SdlWindow::run(Engine& engine, const std::function<void()>& afterFirstFrame) {
     engine.setRenderer(this);
     TickPacer pacer;
+    bool shown = false;
     while (!engine.quitRequested() && !engine.device().replayRequested()) {
         const int ticks = playFrame(engine, pacer, clockSeconds());
-        if (parts_->leaveAfterFirstFrame && ticks > 0) engine.requestQuit();
+        if (ticks > 0 && !std::exchange(shown, true)) {
+            if (parts_->leaveAfterFirstFrame) {
+                engine.requestQuit();
+            } else if (afterFirstFrame) {
+                afterFirstFrame();
+            }
+        }
         waitAfterFrame(pacer, ticks > 0);
     }
     engine.setRenderer(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,8 +64,9 @@ class SdlWindow : public FrameRenderer {
     // Plays display frames until the engine is asked to quit or the player asks to watch the
     // round again (Device::replayRequested), each as playFrame() on the wall clock, then waits
     // for the display or for the next tick; the window draws the engine's frames for as long as
-    // this runs.
-    void run(Engine& engine);
+    // this runs. `afterFirstFrame` is called once the first frame has been shown: the place for
+    // what the player need not wait for.
+    void run(Engine& engine, const std::function<void()>& afterFirstFrame = {});
     // One display frame at `now` (seconds on the pacer's clock): the window's events, then the
     // ticks that fell due, the last of them drawn through the engine's renderer. Events reach
     // the engine before the first tick that follows them, and a frame with no tick keeps them
