@@ -52,7 +52,7 @@ class Collider : public PhysicsComponent {
 
     // The world box around the collider as its transform places it now.
     Bounds bounds() const;
-    const PlacedShape& placedShape() const { return placed_; }
+    const PlacedShape& placedShape() const;
     // Counts up as colliders are made (a copy is a new one): contacts of one step are handed
     // out in this order, which is the same however the world's own lists came to be ordered.
     std::uint64_t serial() const { return serial_; }
@@ -71,7 +71,9 @@ class Collider : public PhysicsComponent {
     bool enabled_;
     bool trigger_;
     unsigned version_ = 0;
-    PlacedShape placed_;
+    // Worked out when first asked for after a step, not by every step for every collider.
+    mutable PlacedShape placed_;
+    mutable std::uint64_t placedAfterStep_ = 0;
     Rigidbody* attached_ = nullptr;
     static inline std::uint64_t made_ = 0;
     std::uint64_t serial_ = ++made_;

@@ -84,15 +84,16 @@ class GameObject : public Object {
     void adoptChild(std::unique_ptr<GameObject> child);
     void propagateActivation(bool nowActive);
 
+    // What every physics step reads of each object lies together, next to its transform.
     Scene* scene_;
     Transform transform_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
     bool active_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
 };
 
 }  // namespace qp

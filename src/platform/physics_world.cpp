@@ -96,8 +96,16 @@ bool present(const Collider* c) {
     return c && c->enabled() && present(c->gameObject());
 }
 
+// A fixture's user data is its collider's address, with what the contact filter asks of every
+// pair in the two low bits (free in an aligned address): Box2D tests pairs many thousand times a
+// step in a crowd, and reading them off the fixture spares it a visit to both colliders.
+constexpr std::uintptr_t kHeardBit = 1;    // a behaviour on the collider's object hears contacts
+constexpr std::uintptr_t kIgnoresBit = 2;  // some pairs of the collider are ignored
+constexpr std::uintptr_t kTagBits = kHeardBit | kIgnoresBit;
+static_assert(alignof(Collider) > kTagBits);
+
 Collider* colliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
+    return reinterpret_cast<Collider*>(fixture->GetUserData().pointer & ~kTagBits);
 }
 
 // A collider's box as it lies in the frame of the body that carries it.
@@ -264,12 +272,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     void markMassStale(b2Body* body);
     void prepareForStep(Body& b, float dt);
     void applyMass(Body& b);
-    void applyForces();
+    void applyForces(Body& b, Vec2 pending);
 
     void finishBodies();
     void holdFrozenAxes(Body& b);
     void writeBack(Body& b);
-    void placeShapes();
+    void place(const Collider& c);
 
     void sweepFastBodies();
     void sweepFixture(std::size_t bodyIndex, b2Fixture& fixture, b2Vec2 move);
@@ -277,6 +285,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
 
     bool ignoring(const Collider& a, const Collider& b) const;
     void noticeListeners(Shape& s);
+    void tagFixture(Shape& s);
     void setIgnored(Collider& a, Collider& b, bool ignore);
     void deliverBegan();
     void deliver(Began& e, bool toA);
@@ -295,6 +304,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     std::vector<Began> began;
     std::vector<b2Fixture*> found;
     std::vector<Collider*> near;
+    std::uint64_t steps = 0;  // taken so far: a collider placed after an earlier one is out of date
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -344,6 +354,17 @@ void PhysicsWorld::claimPending() {
 
 void PhysicsWorld::release(PhysicsComponent& component) {
     impl_->release(component);
+}
+
+// Between steps nothing moves a Box2D body, so a shape placed from its body's pose when first
+// asked for lies where the last step left it.
+const PlacedShape& PhysicsWorld::placedShapeOf(const Collider& collider) {
+    if (collider.world_) collider.world_->impl_->place(collider);
+    return collider.placed_;
+}
+
+const PlacedShape& Collider::placedShape() const {
+    return PhysicsWorld::placedShapeOf(*this);
 }
 
 void PhysicsWorld::Impl::adopt(PhysicsComponent& component) {
@@ -443,7 +464,11 @@ void PhysicsWorld::Impl::releaseShape(std::size_t index) {
     Shape& s = shapes[index];
     dropFixture(s);
     if (s.staticBody) world.DestroyBody(s.staticBody);
-    for (Collider* partner : s.ignored) std::erase(shapes[partner->slot_].ignored, s.collider);
+    for (Collider* partner : s.ignored) {
+        Shape& theirs = shapes[partner->slot_];
+        std::erase(theirs.ignored, s.collider);
+        tagFixture(theirs);
+    }
     unlink(s.ownBody, s.collider);
     unlink(s.outlinedFor, s.collider);
     removeSlot(shapes, index);
@@ -648,8 +673,8 @@ void PhysicsWorld::Impl::placeFixture(Shape& s, b2Body* body, bool reshaped) {
         def.density = 1;
         def.friction = kFriction;
         def.isSensor = trigger;
-        def.userData.pointer = reinterpret_cast<std::uintptr_t>(s.collider);
         s.fixture = body->CreateFixture(&def);
+        tagFixture(s);
     }
     markMassStale(body);
 }
@@ -673,7 +698,13 @@ void PhysicsWorld::Impl::markMassStale(b2Body* body) {
         bodies[rb->slot_].massStale = true;
 }
 
+// Forces given to a body that is out of the world are dropped, not kept for its return. The
+// body's forces are applied in the same pass that reads it, not in one more walk of all bodies.
 void PhysicsWorld::Impl::prepareForStep(Body& b, float dt) {
+    Rigidbody& rb = *b.rigidbody;
+    const Vec2 pending = rb.pendingForce_ + rb.pendingAcceleration_ * rb.def_.mass;
+    rb.pendingForce_ = {};
+    rb.pendingAcceleration_ = {};
     if (!b.body->IsEnabled()) return;
     applyMass(b);
     const float reach = b.body->GetLinearVelocity().Length() * dt;
@@ -681,6 +712,7 @@ void PhysicsWorld::Impl::prepareForStep(Body& b, float dt) {
     if (b.body->IsBullet() != bullet) b.body->SetBullet(bullet);
     b.start = b.body->GetTransform();
     b.startAngle = b.body->GetAngle();
+    if (b.body->GetType() == b2_dynamicBody) applyForces(b, pending);
 }
 
 // Box2D derives mass from shape areas; the game gives it directly, keeping the distribution
@@ -704,22 +736,17 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
     b.body->SetMassData(&data);
 }
 
-void PhysicsWorld::Impl::applyForces() {
-    for (Body& b : bodies) {
-        Rigidbody& rb = *b.rigidbody;
-        const Vec2 force = rb.pendingForce_ + rb.pendingAcceleration_ * rb.def_.mass;
-        rb.pendingForce_ = {};
-        rb.pendingAcceleration_ = {};
-        if (b.body->IsEnabled() && b.body->GetType() == b2_dynamicBody)
-            b.body->ApplyForceToCenter(toB2(force), true);
-    }
-    for (const Push& p : pushes) {
-        if (!p.target || p.target->world_ != &owner || !p.force->enabled()) continue;
-        b2Body* body = bodies[p.target->slot_].body;
-        if (!body->IsEnabled() || body->GetType() != b2_dynamicBody) continue;
-        if (!present(p.force->gameObject())) continue;
-        body->ApplyForceToCenter(toB2(p.force->force().xy()), true);
-    }
+// A constant force sits on its body's own object, so it is in the world exactly when the body
+// is. A body pushed by several sums them in the order of the world's list of forces, which its
+// own list need not follow: the same forces give the same bits.
+void PhysicsWorld::Impl::applyForces(Body& b, Vec2 pending) {
+    b.body->ApplyForceToCenter(toB2(pending), true);
+    if (b.pushers.size() > 1)
+        std::sort(
+            b.pushers.begin(), b.pushers.end(),
+            [](const ConstantForce* x, const ConstantForce* y) { return x->slot_ < y->slot_; });
+    for (const ConstantForce* f : b.pushers)
+        if (f->enabled()) b.body->ApplyForceToCenter(toB2(f->force().xy()), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -774,17 +801,17 @@ void PhysicsWorld::Impl::writeBack(Body& b) {
     b.seen.rotation = pose.rotation;
 }
 
-void PhysicsWorld::Impl::placeShapes() {
-    for (Shape& s : shapes) {
-        if (!s.fixture) continue;
-        PlacedShape& placed = s.collider->placed_;
-        const b2Transform& xf = s.fixture->GetBody()->GetTransform();
-        for (std::size_t i = 0; i < 4; ++i)
-            placed.corners[i] = toVec2(b2Mul(xf, s.outline.corners[i]));
-        placed.z = s.baseZ + s.outline.zOffset;
-        placed.halfDepth = s.outline.halfDepth;
-        placed.inWorld = true;
-    }
+void PhysicsWorld::Impl::place(const Collider& c) {
+    if (c.placedAfterStep_ == steps) return;
+    c.placedAfterStep_ = steps;
+    const Shape& s = shapes[static_cast<std::size_t>(c.slot_)];
+    PlacedShape& placed = c.placed_;
+    placed.inWorld = s.fixture != nullptr;
+    if (!s.fixture) return;
+    const b2Transform& xf = s.fixture->GetBody()->GetTransform();
+    for (std::size_t i = 0; i < 4; ++i) placed.corners[i] = toVec2(b2Mul(xf, s.outline.corners[i]));
+    placed.z = s.baseZ + s.outline.zOffset;
+    placed.halfDepth = s.outline.halfDepth;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -871,8 +898,11 @@ void PhysicsWorld::Impl::setIgnored(Collider& a, Collider& b, bool ignore) {
     }
     // Box2D looks at the pair again in its next step: a touching contact ends, a filtered pair
     // may meet.
-    for (const Collider* c : {&a, &b})
-        if (b2Fixture* f = shapes[c->slot_].fixture) f->Refilter();
+    for (const Collider* c : {&a, &b}) {
+        Shape& s = shapes[c->slot_];
+        tagFixture(s);
+        if (s.fixture) s.fixture->Refilter();
+    }
 }
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
@@ -908,16 +938,25 @@ void PhysicsWorld::Impl::noticeListeners(Shape& s) {
     });
     if (heard && !s.heard && s.fixture) s.fixture->Refilter();
     s.heard = heard;
+    tagFixture(s);
+}
+
+void PhysicsWorld::Impl::tagFixture(Shape& s) {
+    if (!s.fixture) return;
+    s.fixture->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(s.collider) |
+                                       (s.heard ? kHeardBit : 0) |
+                                       (s.ignored.empty() ? 0 : kIgnoresBit);
 }
 
 // A pair of triggers only raises events: with nobody on either side to hear them, Box2D would
 // test their overlap every step for nothing (bubbles among bubbles, the pointer's backdrop).
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    const Collider& ca = *colliderOf(a);
-    const Collider& cb = *colliderOf(b);
+    const std::uintptr_t tagsA = a->GetUserData().pointer & kTagBits;
+    const std::uintptr_t tagsB = b->GetUserData().pointer & kTagBits;
     const bool triggers = a->IsSensor() || b->IsSensor();
-    if (triggers && !shapes[ca.slot_].heard && !shapes[cb.slot_].heard) return false;
-    return !ignoring(ca, cb);
+    if (triggers && !((tagsA | tagsB) & kHeardBit)) return false;
+    // Ignoring is mutual, so one side's list is enough.
+    return !(tagsA & kIgnoresBit) || !ignoring(*colliderOf(a), *colliderOf(b));
 }
 
 bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {
@@ -1023,10 +1062,9 @@ void PhysicsWorld::step(float dt) {
     w.prepareBodies();
     w.prepareShapes();
     for (auto& b : w.bodies) w.prepareForStep(b, dt);
-    w.applyForces();
     w.world.Step(dt, kVelocityIterations, kPositionIterations);
     w.finishBodies();
-    w.placeShapes();
+    ++w.steps;
     w.sweepFastBodies();
     w.deliverBegan();
 }

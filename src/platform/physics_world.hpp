@@ -13,6 +13,7 @@ namespace qp {
 class Collider;
 class Engine;
 class PhysicsWorld;
+struct PlacedShape;
 struct Ray;
 struct RaycastHit;
 
@@ -98,7 +99,9 @@ class PhysicsWorld {
 
   private:
     friend class PhysicsComponent;
+    friend class Collider;
     struct Impl;
+    static const PlacedShape& placedShapeOf(const Collider& collider);
     void claimPending();
     void release(PhysicsComponent& component);
 

@@ -38,6 +38,7 @@ void Transform::refreshWorldPose() const {
         world_ = {
             parent.position + parent.rotation.rotate(Vec3::scale(parent.scale, localPosition_)),
             parent.rotation * localRotation_, Vec3::scale(parent.scale, localScale_)};
+        p->freshBelow_ = true;
     } else {
         world_ = {localPosition_, localRotation_, localScale_};
     }
@@ -46,6 +47,8 @@ void Transform::refreshWorldPose() const {
 
 void Transform::invalidateSubtree() {
     worldStale_ = true;
+    if (!freshBelow_) return;
+    freshBelow_ = false;
     for (int i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().invalidate();
 }
 

@@ -72,6 +72,9 @@ class Transform {
     Vec3 localScale_{1, 1, 1};
     mutable WorldPose world_;
     mutable bool worldStale_ = true;
+    // A child's pose was worked out since this one was last marked: only then are there fresh
+    // poses below to mark, so a body moved every step does not visit children nobody reads.
+    mutable bool freshBelow_ = false;
 };
 
 }  // namespace qp

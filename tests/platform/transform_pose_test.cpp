@@ -67,6 +67,14 @@ const std::vector<PoseCase> kPoseCases = {
      },
      {1, 3, 0},
      3},
+    {"root read between two of its moves",
+     [](Chain& c) {
+         c.root->transform().setLocalPosition({20, 0, 0});
+         (void)c.root->transform().position();
+         c.root->transform().setLocalPosition({30, 0, 0});
+     },
+     {31, 2, 0},
+     2},
     {"leaf moved up to the root",
      [](Chain& c) { c.leaf->setParent(c.root, false); },
      {11, 0, 0},
