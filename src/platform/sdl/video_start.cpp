@@ -4,12 +4,22 @@
 
 namespace qp {
 
-VideoStart::VideoStart() {
-    thread_ = std::thread([this] { started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+namespace {
+
+int startVideo(void*) {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
+}  // namespace
+
+VideoStart::VideoStart() : thread_(SDL_CreateThread(startVideo, "video start", nullptr)) {}
+
 void VideoStart::wait() {
-    if (thread_.joinable()) thread_.join();
+    if (!thread_) return;
+    int result = -1;
+    SDL_WaitThread(thread_, &result);
+    thread_ = nullptr;
+    started_ = result == 0;
 }
 
 VideoStart::~VideoStart() {
