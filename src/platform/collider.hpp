@@ -71,12 +71,13 @@ class Collider : public PhysicsComponent {
     bool enabled_;
     bool trigger_;
     unsigned version_ = 0;
-    // Worked out when first asked for after a step, not by every step for every collider.
-    mutable PlacedShape placed_;
-    mutable std::uint64_t placedAfterStep_ = 0;
     Rigidbody* attached_ = nullptr;
     static inline std::uint64_t made_ = 0;
     std::uint64_t serial_ = ++made_;
+    // Worked out when first asked for after a step, not by every step for every collider; kept
+    // apart from what every step reads.
+    mutable PlacedShape placed_;
+    mutable std::uint64_t placedAfterStep_ = 0;
 };
 
 }  // namespace qp

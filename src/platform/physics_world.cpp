@@ -594,7 +594,7 @@ void PhysicsWorld::Impl::prepareShape(Shape& s) {
         return;
     }
     placeFixture(s, body, reshaped);
-    c.attached_ = carrier;
+    if (c.attached_ != carrier) c.attached_ = carrier;  // a line left clean needs no writing back
     if (carrier) {
         Body& b = bodies[carrier->slot_];
         b.halfThinnest = std::min(b.halfThinnest, s.outline.halfThinnest);
