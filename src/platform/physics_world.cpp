@@ -188,6 +188,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
         Pose seen;
         Vec3 position;  // of the object at this step, depth included
         Quat rotation;
+        // Also of this step, for the colliders on the body's own object: their pass then need
+        // not read the object again.
+        Vec3 scale;
+        std::size_t components = 0;  // on the object
+        bool inWorld = false;
         b2Transform start;
         float startAngle = 0;
         float halfThinnest = 0;
@@ -262,10 +267,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     void pushMotion(Body& b);
     void prepareShapes();
     void prepareShape(Shape& s);
+    const Body* ownBodyOf(const Shape& s) const;
     Rigidbody* carrierOf(const Shape& s) const;
     b2Body* staticBodyOf(Shape& s);
     void followTransform(Shape& s);
-    bool refreshOutline(Shape& s, const Rigidbody* carrier);
+    bool refreshOutline(Shape& s, const Rigidbody* carrier, const Body* own);
     void placeFixture(Shape& s, b2Body* body, bool reshaped);
     void removeFixture(Shape& s);
     void dropFixture(Shape& s);
@@ -284,7 +290,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     const Body* slotOf(b2Body* body) const;
 
     bool ignoring(const Collider& a, const Collider& b) const;
-    void noticeListeners(Shape& s);
+    void noticeListeners(Shape& s, std::size_t components);
     void tagFixture(Shape& s);
     void setIgnored(Collider& a, Collider& b, bool ignore);
     void deliverBegan();
@@ -495,9 +501,11 @@ void PhysicsWorld::Impl::removeSlot(std::vector<Slot>& slots, std::size_t index)
 
 void PhysicsWorld::Impl::prepareBodies() {
     for (Body& b : bodies) {
-        const bool active = present(b.rigidbody->gameObject());
-        if (b.body->IsEnabled() != active) b.body->SetEnabled(active);
-        if (!active) continue;
+        const GameObject& object = b.rigidbody->gameObject();
+        b.inWorld = present(object);
+        if (b.body->IsEnabled() != b.inWorld) b.body->SetEnabled(b.inWorld);
+        if (!b.inWorld) continue;
+        b.components = object.components().size();
         applySettings(b);
         followTransform(b);
         pushMotion(b);
@@ -545,6 +553,7 @@ void PhysicsWorld::Impl::followTransform(Body& b) {
     follow(b.rigidbody->transform(), b.body, b.seen);
     b.position = b.seen.position;
     b.rotation = b.seen.rotation;
+    b.scale = b.rigidbody->transform().lossyScale();
 }
 
 void PhysicsWorld::Impl::pushMotion(Body& b) {
@@ -572,14 +581,16 @@ void PhysicsWorld::Impl::prepareShapes() {
     for (Shape& s : shapes) prepareShape(s);
 }
 
+// A collider on its body's own object is in the world exactly when the body is.
 void PhysicsWorld::Impl::prepareShape(Shape& s) {
     Collider& c = *s.collider;
-    if (!present(&c)) {
+    const Body* own = ownBodyOf(s);
+    if (!(own ? c.enabled() && own->inWorld : present(&c))) {
         removeFixture(s);
         return;
     }
-    noticeListeners(s);
-    Rigidbody* carrier = carrierOf(s);
+    noticeListeners(s, own ? own->components : c.gameObject().components().size());
+    Rigidbody* carrier = own ? s.ownBody : carrierOf(s);
     if (carrier && s.staticBody) {
         removeFixture(s);
         world.DestroyBody(s.staticBody);
@@ -588,7 +599,7 @@ void PhysicsWorld::Impl::prepareShape(Shape& s) {
     b2Body* body = carrier ? bodies[carrier->slot_].body : staticBodyOf(s);
     if (s.fixture && s.fixture->GetBody() != body) removeFixture(s);
     if (!carrier) followTransform(s);
-    const bool reshaped = refreshOutline(s, carrier);
+    const bool reshaped = refreshOutline(s, carrier, own);
     if (!s.outline.hasArea) {
         removeFixture(s);
         return;
@@ -602,6 +613,10 @@ void PhysicsWorld::Impl::prepareShape(Shape& s) {
     } else {
         s.baseZ = s.seen.position.z;
     }
+}
+
+const PhysicsWorld::Impl::Body* PhysicsWorld::Impl::ownBodyOf(const Shape& s) const {
+    return s.ownBody && s.ownBody->world_ == &owner ? &bodies[s.ownBody->slot_] : nullptr;
 }
 
 // The nearest rigid body on the collider's object or above it.
@@ -627,7 +642,7 @@ void PhysicsWorld::Impl::followTransform(Shape& s) {
 }
 
 // True when the outline differs from the one the fixture has.
-bool PhysicsWorld::Impl::refreshOutline(Shape& s, const Rigidbody* carrier) {
+bool PhysicsWorld::Impl::refreshOutline(Shape& s, const Rigidbody* carrier, const Body* own) {
     const Collider& c = *s.collider;
     if (carrier && carrier != s.ownBody) {
         const Body& b = bodies[carrier->slot_];
@@ -640,7 +655,7 @@ bool PhysicsWorld::Impl::refreshOutline(Shape& s, const Rigidbody* carrier) {
         }
         s.outlinedFor = carrier;
     } else {
-        const Vec3 scale = c.transform().lossyScale();
+        const Vec3 scale = own ? own->scale : c.transform().lossyScale();
         const Quat tilt = carrier ? bodies[carrier->slot_].seen.tilt : s.seen.tilt;
         if (s.outlined && !s.outlinedFor && s.version == c.version_ && scale == s.scale &&
             close(tilt, s.outlineTilt))
@@ -928,11 +943,11 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
 
 // Worked out again only when the object's components change. A listener that arrives makes
 // Box2D look at the collider's pairs again, so that one touching already begins.
-void PhysicsWorld::Impl::noticeListeners(Shape& s) {
-    const auto& components = s.collider->gameObject().components();
-    if (components.size() == s.componentsSeen) return;
-    s.componentsSeen = components.size();
-    const bool heard = std::any_of(components.begin(), components.end(), [](const auto& c) {
+void PhysicsWorld::Impl::noticeListeners(Shape& s, std::size_t components) {
+    if (components == s.componentsSeen) return;
+    const auto& all = s.collider->gameObject().components();
+    s.componentsSeen = all.size();
+    const bool heard = std::any_of(all.begin(), all.end(), [](const auto& c) {
         const auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
         return behaviour && behaviour->hearsContacts();
     });
