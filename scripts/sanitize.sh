@@ -31,6 +31,11 @@ qp_install_packages
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # fontconfig keeps a few hundred bytes for the whole process; that is not ours to free.
 export LSAN_OPTIONS="suppressions=$QP_ROOT/scripts/lsan.supp"
+# Where no session bus runs, libdbus starts one by forking from inside SDL's video start while
+# the game's other threads run. GCC's address sanitizer is not fork-safe: the child can wait
+# forever for an allocator lock a parent thread held, and the window never opens. An address
+# that leads nowhere makes libdbus give up at once instead.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/quiverpop-no-bus}"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 report_pattern='ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior)Sanitizer'
