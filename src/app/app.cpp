@@ -112,11 +112,11 @@ void giveSound(GameSession& session, const PlayerSettings& settings) {
     engine.audio().setBackend(withVolume(openSdlAudio(engine.clock()), settings.volume));
 }
 
-// The window as the player left it; null when no window can be opened. With the session's
-// scene started before, the window makes the art of its first frame while it opens.
+// The window as the player left it; null when no window can be opened. Given the engine of a
+// scene started already (`showing`), the window makes the art of its first frame as it opens.
 std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& session,
                                           const DataPaths& paths, const PlayerSettings& settings,
-                                          bool sceneStarted, std::unique_ptr<VideoStart> video) {
+                                          Engine* showing, std::unique_ptr<VideoStart> video) {
     const WindowState state = loadWindowState(paths.windowStateFile());
     std::optional<WindowPosition> position;
     if (state.position) position = {state.position->x, state.position->y};
@@ -127,7 +127,7 @@ std::unique_ptr<SdlWindow> openGameWindow(const Options& options, GameSession& s
                          .position = position,
                          .icon = session.engine().resources().root() / "icons" / "quiverpop.svg",
                          .leaveAfterFirstFrame = exitAfterFirstFrame()},
-                        sceneStarted ? &session.engine() : nullptr, std::move(video));
+                        showing, std::move(video));
     return window;
 }
 
@@ -180,7 +180,8 @@ int runWindow(const Options& options, std::unique_ptr<PlayerGame> game,
     // video system starts. The sound device opens once that frame is shown, and the music goes
     // on there.
     startPlaying(options, game->session);
-    auto window = openGameWindow(options, game->session, paths, settings, true, std::move(video));
+    auto window = openGameWindow(options, game->session, paths, settings, &game->session.engine(),
+                                 std::move(video));
     if (!window) return fail("no display is available to open a window; try --headless --autoplay");
     std::function<void()> afterFirstFrame = [&] { giveSound(game->session, settings); };
     for (;;) {
@@ -202,7 +203,7 @@ int runWindowedAutoplay(const Options& options, GameSession& session,
                         std::unique_ptr<VideoStart> video) {
     const DataPaths paths = dataPaths(options.dataDir);
     const PlayerSettings& settings = session.playerSettings();
-    auto window = openGameWindow(options, session, paths, settings, false, std::move(video));
+    auto window = openGameWindow(options, session, paths, settings, nullptr, std::move(video));
     if (!window) return fail("no display is available to open a window; try --headless --autoplay");
     giveSound(session, settings);
     WindowFollower follower(*window);

@@ -88,7 +88,7 @@ TEST_F(SdlAudioTest, AClipThatWillNotLoadIsNotPlayed) {
 // file, and the game plays silently as without a device.
 TEST(MixerLibraryTest, AMissingLibraryIsNamedAndNothingIsLoaded) {
     std::string problem;
-    EXPECT_EQ(mixerLibrary(problem, "libquiverpop-no-such-mixer.so.0"), nullptr);
+    EXPECT_FALSE(loadMixerLibrary("libquiverpop-no-such-mixer.so.0", problem));
     EXPECT_NE(problem.find("libquiverpop-no-such-mixer.so.0"), std::string::npos) << problem;
     EXPECT_NE(mixerLibrary(problem), nullptr) << problem;
     EXPECT_TRUE(problem.empty()) << problem;

@@ -2,18 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <map>
-#include <mutex>
-#include <optional>
-
 namespace qp {
 
 namespace {
-
-struct Loaded {
-    std::optional<MixerLibrary> functions;
-    std::string problem;
-};
 
 template <typename Function>
 bool find(void* library, const char* name, Function& function, std::string& problem) {
@@ -22,11 +13,20 @@ bool find(void* library, const char* name, Function& function, std::string& prob
     return function != nullptr;
 }
 
-Loaded load(const char* file) {
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!library) return {std::nullopt, dlerror()};
-    MixerLibrary m{};
+struct Loaded {
+    std::optional<MixerLibrary> functions;
     std::string problem;
+};
+
+}  // namespace
+
+std::optional<MixerLibrary> loadMixerLibrary(const char* file, std::string& problem) {
+    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        problem = dlerror();
+        return std::nullopt;
+    }
+    MixerLibrary m{};
     const bool whole = find(library, "Mix_Init", m.init, problem) &&
                        find(library, "Mix_Quit", m.quit, problem) &&
                        find(library, "Mix_OpenAudio", m.openAudio, problem) &&
@@ -48,21 +48,20 @@ Loaded load(const char* file) {
                        find(library, "Mix_HaltMusic", m.haltMusic, problem);
     if (!whole) {
         dlclose(library);
-        return {std::nullopt, std::string(file) + ": " + problem};
+        problem = std::string(file) + ": " + problem;
+        return std::nullopt;
     }
-    return {m, {}};
+    return m;
 }
 
-}  // namespace
-
-const MixerLibrary* mixerLibrary(std::string& problem, const char* file) {
-    static std::mutex guard;
-    static std::map<std::string, Loaded> loaded;
-    const std::lock_guard lock(guard);
-    auto it = loaded.find(file);
-    if (it == loaded.end()) it = loaded.emplace(file, load(file)).first;
-    problem = it->second.problem;
-    return it->second.functions ? &*it->second.functions : nullptr;
+const MixerLibrary* mixerLibrary(std::string& problem) {
+    static const Loaded loaded = [] {
+        Loaded l;
+        l.functions = loadMixerLibrary(kMixerLibraryFile, l.problem);
+        return l;
+    }();
+    problem = loaded.problem;
+    return loaded.functions ? &*loaded.functions : nullptr;
 }
 
 }  // namespace qp

@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <optional>
 #include <string>
 
 namespace qp {
@@ -34,9 +35,10 @@ struct MixerLibrary {
 
 inline constexpr const char* kMixerLibraryFile = "libSDL2_mixer-2.0.so.0";
 
-// The library loaded from `file` (searched for as the dynamic loader does) once a process, kept
-// until the process ends. Null, with why in `problem`, when it or one of its functions is not
-// there.
-const MixerLibrary* mixerLibrary(std::string& problem, const char* file = kMixerLibraryFile);
+// The functions of the library at `file` (searched for as the dynamic loader does), which stays
+// loaded; nothing, with why in `problem`, when it or one of its functions is not there.
+std::optional<MixerLibrary> loadMixerLibrary(const char* file, std::string& problem);
+// SDL_mixer's, loaded the first time it is asked for; null, with why, when it cannot be.
+const MixerLibrary* mixerLibrary(std::string& problem);
 
 }  // namespace qp
