@@ -765,6 +765,8 @@ std::optional<std::string> SettingsStore::Recovery::useCopy(const fs::path& copy
 std::unique_ptr<SettingsStore> SettingsStore::Recovery::fresh(const std::string& what) {
     Database::Opened opened = Database::open(file_);
     if (opened.failure) {
+        // A store that was only missing has nothing more to tell than why none opens here.
+        if (what.empty()) return inMemory(opened.failure->reason, notes_);
         return inMemory(what + ", but a fresh store " + opened.failure->reason + " either", notes_);
     }
     if (!what.empty()) {

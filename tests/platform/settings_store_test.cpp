@@ -473,6 +473,7 @@ TEST_F(SettingsStoreTest, AnUnusableLocationRunsInMemoryAndSaysSo) {
     const auto problems = problemsAbout(file);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("will not be kept"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("' cannot be opened ("), std::string::npos) << problems[0];
 }
 
 TEST_F(SettingsStoreTest, WritesBlockedByAnotherWriterAreLoggedOnceAndSavedLater) {
