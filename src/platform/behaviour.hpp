@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -60,6 +61,9 @@ class Behaviour : public Component {
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // onEnable has run and onDisable not since
+    // Where the scene lists it for updates, so that taking it out costs no search.
+    std::size_t listedAt_ = kUnlisted;
+    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 };
 
 template <class Derived>

@@ -77,8 +77,7 @@ void Scene::forEachObject(const std::function<void(GameObject&)>& visit) const {
 void Scene::attached(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b || loading_ || !component.gameObject().activeInHierarchy()) return;
-    b->awoken_ = true;
-    behaviours_.push_back(b);
+    list(*b);
     b->awake();
     if (b->enabled_ && !b->gameObject().destroyed()) goLive(*b);
 }
@@ -86,12 +85,24 @@ void Scene::attached(Component& component) {
 void Scene::wake(GameObject& object) {
     forEachBehaviour(object, [&](Behaviour& b) {
         if (!b.awoken_) {
-            b.awoken_ = true;
-            behaviours_.push_back(&b);
+            list(b);
             b.awake();
         }
         if (b.enabled_ && !b.live_) goLive(b);
     });
+}
+
+void Scene::list(Behaviour& b) {
+    b.awoken_ = true;
+    b.listedAt_ = behaviours_.size();
+    behaviours_.push_back(&b);
+}
+
+void Scene::unlist(Behaviour& b) {
+    if (b.listedAt_ == Behaviour::kUnlisted) return;
+    behaviours_[b.listedAt_] = nullptr;
+    b.listedAt_ = Behaviour::kUnlisted;
+    ++unlisted_;
 }
 
 void Scene::goLive(Behaviour& b) {
@@ -145,7 +156,20 @@ void Scene::runUpdates() {
         Behaviour* b = behaviours_[i];
         if (b && b->live_ && b->started_) b->update();
     }
-    std::erase(behaviours_, nullptr);
+    compactList();
+}
+
+// Only when something left, so that a frame where nothing did reads no behaviour twice.
+void Scene::compactList() {
+    if (unlisted_ == 0) return;
+    std::size_t kept = 0;
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        b->listedAt_ = kept;
+        behaviours_[kept++] = b;
+    }
+    behaviours_.resize(kept);
+    unlisted_ = 0;
 }
 
 GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
@@ -225,7 +249,7 @@ void Scene::tearDown(Component& component) {
     if (b->awoken_) b->onDestroy();
     engine_.routines().stopAll(*b);
     engine_.delayedCalls().cancel(*b);
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    unlist(*b);
 }
 
 void Scene::tearDown(GameObject& object) {

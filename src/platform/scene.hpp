@@ -53,6 +53,9 @@ class Scene {
     void activationChanged(GameObject& object, bool nowActive);
     void enabledChanged(Behaviour& behaviour);
     void wake(GameObject& object);
+    void list(Behaviour& b);
+    void unlist(Behaviour& b);
+    void compactList();
     void goLive(Behaviour& b);
     void goDormant(Behaviour& b);
     void tearDown(GameObject& object);
@@ -63,6 +66,7 @@ class Scene {
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Behaviour*> behaviours_;  // in creation order; null where one was removed
+    std::size_t unlisted_ = 0;            // nulls in behaviours_
     std::vector<Ref<Behaviour>> toStart_;
     struct PendingDestroy {
         Ref<GameObject> object;

@@ -119,6 +119,37 @@ TEST_F(SceneLifecycleTest, DestroyCallsDisableAndDestroyAndHandlesTurnFalse) {
     EXPECT_FALSE(r);
 }
 
+// Removals from the middle, the front and the back, some of them after the list closed up over
+// earlier ones, and an arrival in between: each frame updates exactly those left, oldest first.
+TEST_F(SceneLifecycleTest, UpdatesFollowRemovalsAndArrivalsInCreationOrder) {
+    std::vector<Recorder*> r;
+    scene().load([&](Scene& s) {
+        for (const char* n : {"a", "b", "c", "d", "e"})
+            r.push_back(&s.create(n).addComponent<Recorder>(&journal));
+    });
+    frames(1);
+    const auto updatesOfNextFrame = [&] {
+        journal.clear();
+        frames(1);
+        std::vector<std::string> updates;
+        for (const std::string& line : journal)
+            if (line.ends_with(":update")) updates.push_back(line.substr(0, line.find(':')));
+        return updates;
+    };
+    scene().destroy(r[1]->gameObject());
+    scene().destroy(*r[3]);
+    EXPECT_EQ(updatesOfNextFrame(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(updatesOfNextFrame(), (std::vector<std::string>{"a", "c", "e"}));
+    scene().destroy(r[2]->gameObject());
+    scene().create("f").addComponent<Recorder>(&journal);
+    EXPECT_EQ(updatesOfNextFrame(), (std::vector<std::string>{"a", "c", "e", "f"}));
+    EXPECT_EQ(updatesOfNextFrame(), (std::vector<std::string>{"a", "e", "f"}));
+    scene().destroy(r[0]->gameObject());
+    scene().destroy(r[4]->gameObject());
+    EXPECT_EQ(updatesOfNextFrame(), (std::vector<std::string>{"a", "e", "f"}));
+    EXPECT_EQ(updatesOfNextFrame(), (std::vector<std::string>{"f"}));
+}
+
 TEST_F(SceneLifecycleTest, ObjectsKeptOnLoadSurviveAndOthersGo) {
     Ref<GameObject> kept, dropped;
     scene().load([&](Scene& s) {
