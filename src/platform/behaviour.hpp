@@ -43,6 +43,9 @@ class Behaviour : public Component {
     // Cloneable<Foo, Behaviour> answers from whether it overrides the handlers; any other
     // says yes.
     virtual bool hearsContacts() const { return true; }
+    // Whether the class has an update of its own: the scene's frames visit only those. Answered
+    // the same way.
+    virtual bool updates() const { return true; }
 
     // The methods this class can be called by name.
     virtual const CallTable& callTable() const;
@@ -61,7 +64,8 @@ class Behaviour : public Component {
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // onEnable has run and onDisable not since
-    // Where the scene lists it for updates, so that taking it out costs no search.
+    // Where the scene lists it for updates (if its class has any), so that taking it out costs
+    // no search.
     std::size_t listedAt_ = kUnlisted;
     static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 };
@@ -79,6 +83,9 @@ class Cloneable<Derived, Behaviour> : public Behaviour {
                                decltype(&Behaviour::onTriggerEnter)> ||
                !std::is_same_v<decltype(&Derived::onCollisionEnter),
                                decltype(&Behaviour::onCollisionEnter)>;
+    }
+    bool updates() const override {
+        return !std::is_same_v<decltype(&Derived::update), decltype(&Behaviour::update)>;
     }
 };
 

@@ -94,6 +94,7 @@ void Scene::wake(GameObject& object) {
 
 void Scene::list(Behaviour& b) {
     b.awoken_ = true;
+    if (!b.updates()) return;
     b.listedAt_ = behaviours_.size();
     behaviours_.push_back(&b);
 }

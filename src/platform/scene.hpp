@@ -43,7 +43,6 @@ class Scene {
     void runUpdates();
     void applyDestruction();
 
-    std::size_t behaviourCount() const { return behaviours_.size(); }
     bool loading() const { return loading_; }
 
   private:
@@ -65,8 +64,9 @@ class Scene {
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> behaviours_;  // in creation order; null where one was removed
-    std::size_t unlisted_ = 0;            // nulls in behaviours_
+    // Those with an update of their own, in creation order; null where one was removed.
+    std::vector<Behaviour*> behaviours_;
+    std::size_t unlisted_ = 0;  // nulls in behaviours_
     std::vector<Ref<Behaviour>> toStart_;
     struct PendingDestroy {
         Ref<GameObject> object;
