@@ -7,8 +7,10 @@
 #
 # Each run has a fresh data folder. The share of a core is the process's user and system time
 # over a stretch of wall time read from /proc: for the menu from 5 s after start (start-up and
-# the art rasterised ahead of the screens left out) to the end; for a round, the whole run.
-# Peak memory is the process's VmHWM. Needs Xvfb (Debian package xvfb).
+# the art rasterised ahead of the screens left out) to the end; for a round, from 2 s after
+# start (start-up left out the same way; the round begins at once) to its end, result panel
+# included, and the whole run beside it. Peak memory is the process's VmHWM. Needs Xvfb (Debian
+# package xvfb).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 game="${1:-$here/../build/quiverpop}"
@@ -41,10 +43,19 @@ start_game() {
   return 1
 }
 
-report() {  # what, cpu ticks, seconds, peak KB
-  awk -v what="$1" -v t="$2" -v s="$3" -v hz="$ticks" -v kb="$4" \
-    'BEGIN { printf "%-24s %5.1f%% of a core  peak %.1f MB\n", what, 100 * t / hz / s, kb / 1024 }'
+share() {  # cpu ticks, seconds
+  awk -v t="$1" -v s="$2" -v hz="$ticks" 'BEGIN { printf "%5.1f%%", 100 * t / hz / s }'
 }
+
+report() {  # what, cpu ticks, seconds, peak KB
+  awk -v what="$1" -v cpu="$(share "$2" "$3")" -v kb="$4" \
+    'BEGIN { printf "%-24s %s of a core  peak %.1f MB\n", what, cpu, kb / 1024 }'
+}
+
+# The seconds from a time read from EPOCHREALTIME to now.
+since() { echo "$1 $EPOCHREALTIME" | awk '{ print $2 - $1 }'; }
+
+startup_seconds=2
 
 start_game
 sleep 5
@@ -52,7 +63,7 @@ before="$(cpu_ticks "$pid")"
 start=$EPOCHREALTIME
 sleep "$idle"
 after="$(cpu_ticks "$pid")"
-seconds="$(echo "$start $EPOCHREALTIME" | awk '{ print $2 - $1 }')"
+seconds="$(since "$start")"
 report "idle main menu" "$((after - before))" "$seconds" "$(peak_kb "$pid")"
 kill -TERM "$pid"
 wait || true
@@ -63,6 +74,9 @@ for round in "time 90|--mode time --challenge 90" "candy level 1|--mode candy --
   # shellcheck disable=SC2086  # the arguments are words on purpose
   start_game --autoplay ${round#*|} --rounds 1
   start=$EPOCHREALTIME
+  sleep "$startup_seconds"
+  settled=$EPOCHREALTIME
+  settled_ticks="$(cpu_ticks "$pid" 2>/dev/null || echo 0)"
   last_ticks=0 last_peak=0
   while kill -0 "$pid" 2>/dev/null; do
     last_ticks="$(cpu_ticks "$pid" 2>/dev/null || echo "$last_ticks")"
@@ -70,6 +84,6 @@ for round in "time 90|--mode time --challenge 90" "candy level 1|--mode candy --
     sleep 0.2
   done
   wait || true
-  seconds="$(echo "$start $EPOCHREALTIME" | awk '{ print $2 - $1 }')"
-  report "round: $name" "$last_ticks" "$seconds" "$last_peak"
+  report "round: $name" "$((last_ticks - settled_ticks))" "$(since "$settled")" "$last_peak"
+  printf '%-24s %s of a core, start-up included\n' "" "$(share "$last_ticks" "$(since "$start")")"
 done
