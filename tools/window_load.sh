@@ -77,7 +77,7 @@ for round in "time 90|--mode time --challenge 90" "candy level 1|--mode candy --
   sleep "$startup_seconds"
   settled=$EPOCHREALTIME
   settled_ticks="$(cpu_ticks "$pid" 2>/dev/null || echo 0)"
-  last_ticks=0 last_peak=0
+  last_ticks=0 last_peak="$(peak_kb "$pid" 2>/dev/null || echo 0)"
   while kill -0 "$pid" 2>/dev/null; do
     last_ticks="$(cpu_ticks "$pid" 2>/dev/null || echo "$last_ticks")"
     last_peak="$(peak_kb "$pid" 2>/dev/null || echo "$last_peak")"

@@ -583,6 +583,41 @@ TEST_F(SdlRenderTest, TheFirstFramesArtStartedBeforeTheRendererIsDrawnExactly) {
     EXPECT_TRUE(near(shownAt(512, 450), kBlue)) << shownAt(512, 450);
 }
 
+// Opaque art goes to a window in the window's own pixel format; drawn plainly, faded, tinted
+// and faded in colour it shows what the offscreen renderer's art, kept as it was rasterised,
+// shows.
+TEST_F(SdlRenderTest, OpaqueArtInAWindowLooksAsItDoesOffscreen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    WindowHandle window{SDL_CreateWindow("opaque art", 0, 0, 1024, 600, SDL_WINDOW_HIDDEN)};
+    RendererHandle renderer{window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE)
+                                   : nullptr};
+    if (!renderer) GTEST_SKIP() << "no window with a software renderer here: " << SDL_GetError();
+    if (SDL_GetWindowPixelFormat(window.get()) != SDL_PIXELFORMAT_RGB888)
+        GTEST_SKIP() << "the window's pixels are not XRGB8888 here";
+    FramePainter inWindow(nullptr);
+    inWindow.drawOn(renderer.get());
+    const auto windowPixel = [&](int x, int y) {
+        std::uint32_t pixel = 0;
+        const SDL_Rect at{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer.get(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return Rgba{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                    static_cast<std::uint8_t>(pixel), 255};
+    };
+    UiImage& art = image(canvas(), "red", {512, 300}, {1024, 600});
+    for (const Color tint : {Color{1, 1, 1, 1}, Color{1, 1, 1, 0.5f}, Color{0.5f, 1, 1, 1},
+                             Color{1, 0.5f, 0.5f, 0.25f}}) {
+        art.setColor(tint);
+        // Twice: a tint kept for a second frame is drawn from a tinted copy.
+        for (int frame = 0; frame < 2; ++frame) {
+            inWindow.paint(engine_);
+            draw();
+        }
+        EXPECT_TRUE(near(windowPixel(512, 300), shown(512, 300)))
+            << "tint " << tint.r << " " << tint.g << " " << tint.b << " " << tint.a << ": window "
+            << windowPixel(512, 300) << ", offscreen " << shown(512, 300);
+    }
+}
+
 // In the window a scene just loaded is veiled in the sky's colour while the art of its first
 // screen is rasterised, never shown with some of its pictures missing, and drawn whole within
 // half a second of frames at the latest.

@@ -26,6 +26,27 @@ bool everyPixelOpaque(SDL_Surface& argb) {
     return opaque;
 }
 
+// A window whose pixels are the art's without their alpha byte (XRGB8888, as X11 and most
+// desktops give). Offscreen targets have no window and keep the art's own format.
+bool outputHasNoAlpha(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    return window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
+}
+
+// Opaque art kept in the window's own format: the software renderer then copies it row by row
+// (a full-window backdrop in a fifth of the time it takes to convert ARGB pixels, and a fade in
+// a tenth) instead of converting every pixel. ARGB8888 and RGB888 lay out a pixel alike, so the
+// art's pixels go in as they are. Null where the renderer cannot make such a texture.
+TextureHandle opaqueTexture(SDL_Renderer* renderer, SDL_Surface& argb) {
+    TextureHandle texture{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                            SDL_TEXTUREACCESS_STATIC, argb.w, argb.h)};
+    if (!texture || SDL_LockSurface(&argb) != 0) return nullptr;
+    const bool filled = SDL_UpdateTexture(texture.get(), nullptr, argb.pixels, argb.pitch) == 0;
+    SDL_UnlockSurface(&argb);
+    if (!filled) texture.reset();
+    return texture;
+}
+
 }  // namespace
 
 OwnedRaster::OwnedRaster(TextureHandle owned, Raster drawn)
@@ -49,14 +70,17 @@ std::optional<OwnedRaster> uploadSurface(SDL_Renderer* renderer, SDL_Surface& su
         }
     }
     SDL_Surface* argb = converted ? converted.get() : &surface;
-    TextureHandle texture{SDL_CreateTextureFromSurface(renderer, argb)};
+    const bool opaque = everyPixelOpaque(*argb);
+    TextureHandle texture =
+        opaque && outputHasNoAlpha(renderer) ? opaqueTexture(renderer, *argb) : TextureHandle{};
+    if (!texture) texture.reset(SDL_CreateTextureFromSurface(renderer, argb));
     if (!texture) {
         log::error("cannot make a texture of {}: {}", what, SDL_GetError());
         return std::nullopt;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    const Raster raster{texture.get(), argb->w, argb->h, everyPixelOpaque(*argb), nullptr};
+    const Raster raster{texture.get(), argb->w, argb->h, opaque, nullptr};
     return OwnedRaster(std::move(texture), raster);
 }
 
