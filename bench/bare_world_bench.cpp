@@ -9,6 +9,8 @@
 #include "platform/random.hpp"
 #include "scene/world_parts.hpp"
 
+#include "round_bands.hpp"
+
 namespace {
 
 // The bubbles of BM_RoundFrame's bands in a Box2D world of their own, with no game around it:
@@ -16,12 +18,9 @@ namespace {
 // physics library's. Same shapes, mass, forces, band layout and wrap as there; no contacts
 // between bubbles, as the game filters them. Box2D's island timer is the game's no-op one here
 // too, since this program links the game's physics.
-constexpr int kBubblesPerBand = 30;
-constexpr float kBandHeight = 12;
-constexpr int kFramesBetweenWraps = 15;
+using qp::bench::kBandHeight;
+using qp::bench::kFramesBetweenTopUps;
 constexpr float kStep = 1.0f / 60;
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
 
 class TriggerPairsFiltered : public b2ContactFilter {
   public:
@@ -40,7 +39,8 @@ class BareBubbles {
 
     void step() {
         for (const Bubble& b : bubbles_) b.body->ApplyForceToCenter({0, b.force}, true);
-        world_.Step(kStep, kVelocityIterations, kPositionIterations);
+        world_.Step(kStep, qp::PhysicsWorld::kVelocityIterations,
+                    qp::PhysicsWorld::kPositionIterations);
     }
 
     // As the round bench puts a bubble that rose out of its band back at the band's foot.
@@ -61,8 +61,7 @@ class BareBubbles {
     };
 
     void add(int index) {
-        const float top = qp::BubbleSpawner::kSpawnHeight -
-                          kBandHeight * static_cast<float>(index / kBubblesPerBand);
+        const float top = qp::bench::bandTop(index);
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.fixedRotation = true;
@@ -93,14 +92,14 @@ class BareBubbles {
 // (tools/bench_scaling.sh does both).
 void BM_BareWorldStep(benchmark::State& state) {
     BareBubbles world(static_cast<int>(state.range(0)));
-    for (int i = 0; i < kFramesBetweenWraps; ++i) world.step();
+    for (int i = 0; i < kFramesBetweenTopUps; ++i) world.step();
     int frame = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         world.step();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (++frame % kFramesBetweenWraps == 0) world.wrap();
+        if (++frame % kFramesBetweenTopUps == 0) world.wrap();
     }
 }
 BENCHMARK(BM_BareWorldStep)

@@ -26,20 +26,19 @@
 #include "platform/sprite_renderer.hpp"
 #include "state/shared_state.hpp"
 
+#include "round_bands.hpp"
+
 namespace {
 
-// The play area holds at most this many bodies at the game's own density (a bubble is 1.4
-// across, the area 6.74 wide and 12 high). Of them a tenth are arrows in flight, three in twenty
-// candies falling from popped bubbles (whose shells rise on among the bubbles), the rest
-// bubbles. Bodies past that many are bubbles rising in bands of the same size and density
-// stacked under the play area, so that a larger count measures the cost of a body, not of
-// crowding one area ever fuller.
-constexpr int kPlayAreaBodies = 30;
+using qp::bench::kBandHeight;
+using qp::bench::kFramesBetweenTopUps;
+using qp::bench::kPlayAreaBodies;
+
+// Of the bodies in the play area a tenth are arrows in flight, three in twenty candies falling
+// from popped bubbles (whose shells rise on among the bubbles), the rest bubbles; the top-up that
+// keeps the mix is not timed.
 constexpr int kOneArrowIn = 10;
 constexpr int kDropsInTwenty = 3;
-constexpr float kBandHeight = 12;
-// Often enough that the mix never drifts far; the top-up itself is not timed.
-constexpr int kFramesBetweenTopUps = 15;
 constexpr float kBowAngleMin = -0.25f;
 constexpr float kBowAngleMax = 0.55f;
 constexpr float kShotSpeedMin = 25;
@@ -83,8 +82,7 @@ class BusyRound {
         spawner_->stopAllRoutines();
         qp::UI_ManagerFields::gamepause_status = true;
         for (int i = 0; i < bodies - inPlay; ++i) {
-            const float top = qp::BubbleSpawner::kSpawnHeight -
-                              kBandHeight * static_cast<float>(i / kPlayAreaBodies);
+            const float top = qp::bench::bandTop(i);
             banded_.push_back({&bubble(top - kBandHeight, top), top});
         }
         topUp();

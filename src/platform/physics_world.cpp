@@ -41,8 +41,6 @@ std::vector<PhysicsComponent*>& unclaimed() {
     return *list;
 }
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
 // A side shorter than this has no area Box2D could simulate: such a collider touches nothing.
 constexpr float kShortestSide = 0.01f;
 // Rounding left in a turn that is only about z; more than this is a real tilt.
@@ -279,6 +277,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     void prepareForStep(Body& b, float dt);
     void applyMass(Body& b);
     void applyForces(Body& b, Vec2 pending);
+    static void orderPushers(Body& b);
 
     void finishBodies();
     void holdFrozenAxes(Body& b);
@@ -402,6 +401,15 @@ void PhysicsWorld::Impl::adoptBody(Rigidbody& rb) {
         pushes[f->slot_].target = &rb;
         bodies.back().pushers.push_back(f);
     }
+    orderPushers(bodies.back());
+}
+
+// A body's forces are kept in the order of the world's list of forces, so that several on one
+// body are summed in that order whatever order they came to it in: the same forces give the
+// same bits. A force made later goes to the end of both lists.
+void PhysicsWorld::Impl::orderPushers(Body& b) {
+    std::sort(b.pushers.begin(), b.pushers.end(),
+              [](const ConstantForce* x, const ConstantForce* y) { return x->slot_ < y->slot_; });
 }
 
 void PhysicsWorld::Impl::link(const Rigidbody* rb, Collider* c) {
@@ -480,11 +488,15 @@ void PhysicsWorld::Impl::releaseShape(std::size_t index) {
     removeSlot(shapes, index);
 }
 
+// The last force takes the place of the one let go, so its body's order may change.
 void PhysicsWorld::Impl::releasePush(std::size_t index) {
     const Push& p = pushes[index];
     if (p.target && p.target->world_ == &owner)
         std::erase(bodies[p.target->slot_].pushers, p.force);
     removeSlot(pushes, index);
+    if (index == pushes.size()) return;
+    if (const Rigidbody* moved = pushes[index].target; moved && moved->world_ == &owner)
+        orderPushers(bodies[moved->slot_]);
 }
 
 template <class Slot>
@@ -752,14 +764,9 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
 }
 
 // A constant force sits on its body's own object, so it is in the world exactly when the body
-// is. A body pushed by several sums them in the order of the world's list of forces, which its
-// own list need not follow: the same forces give the same bits.
+// is.
 void PhysicsWorld::Impl::applyForces(Body& b, Vec2 pending) {
     b.body->ApplyForceToCenter(toB2(pending), true);
-    if (b.pushers.size() > 1)
-        std::sort(
-            b.pushers.begin(), b.pushers.end(),
-            [](const ConstantForce* x, const ConstantForce* y) { return x->slot_ < y->slot_; });
     for (const ConstantForce* f : b.pushers)
         if (f->enabled()) b.body->ApplyForceToCenter(toB2(f->force().xy()), true);
 }
@@ -1077,7 +1084,7 @@ void PhysicsWorld::step(float dt) {
     w.prepareBodies();
     w.prepareShapes();
     for (auto& b : w.bodies) w.prepareForStep(b, dt);
-    w.world.Step(dt, kVelocityIterations, kPositionIterations);
+    w.world.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     w.finishBodies();
     ++w.steps;
     w.sweepFastBodies();

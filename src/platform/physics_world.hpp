@@ -67,6 +67,9 @@ class Rigidbody;
 class PhysicsWorld {
   public:
     static constexpr float kGravity = -9.81f;
+    // Box2D's solver passes a step.
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
 
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();

@@ -262,6 +262,22 @@ TEST_F(PhysicsBodyTest, BodiesRemovedInAnyOrderLeaveTheOthersWhole) {
     }
 }
 
+// Forces on one body are summed in the order of the world's list of forces, as a replay needs:
+// letting one go moves the world's last force into its place. Of 1e8, 1 and -1e8, float sums
+// keep the 1 only when the two large ones meet first.
+TEST_F(PhysicsBodyTest, SeveralForcesOnABodyAreSummedInTheWorldsOrder) {
+    GameObject& o = bodyObject(RigidbodyDef{.useGravity = false});
+    ConstantForce& first = o.addComponent<ConstantForce>(Vec3{0, 5, 0});
+    for (const float push : {1e8f, 1.0f, -1e8f}) o.addComponent<ConstantForce>(Vec3{0, push, 0});
+    steps(1);
+    o.removeComponent(first);
+    frames(1);
+    Rigidbody& rb = *o.getComponent<Rigidbody>();
+    rb.setVelocity({});
+    steps(1);
+    EXPECT_FLOAT_EQ(rb.velocity().y, h) << "-1e8 now comes first in the world's list";
+}
+
 TEST_F(PhysicsBodyTest, BadValuesAreRefusedAndTheOldOnesKept) {
     Rigidbody& rb = body({.mass = 2});
     rb.setMass(0);

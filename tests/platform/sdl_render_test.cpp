@@ -588,6 +588,11 @@ TEST_F(SdlRenderTest, TheFirstFramesArtStartedBeforeTheRendererIsDrawnExactly) {
 // shows.
 TEST_F(SdlRenderTest, OpaqueArtInAWindowLooksAsItDoesOffscreen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    // Let go after the window and renderer below, so that the tests after this one in the same
+    // process find video as they would have.
+    struct VideoHeld {
+        ~VideoHeld() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } held;
     WindowHandle window{SDL_CreateWindow("opaque art", 0, 0, 1024, 600, SDL_WINDOW_HIDDEN)};
     RendererHandle renderer{window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE)
                                    : nullptr};
