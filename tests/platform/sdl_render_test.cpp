@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -339,6 +340,54 @@ TEST_F(SdlRenderTest, ATintKeptOverFramesLooksTheSameAndANewOneShowsAtOnce) {
     s.setColor({0, 1, 0, 1});
     draw();
     EXPECT_TRUE(near(shown(512, 300), {0, 255, 0, 255})) << shown(512, 300);
+}
+
+// A turn held over frames is drawn from a turned copy of the art: every pixel has to be as the
+// turned art drew it in its first frame, partly off the screen's edge too, and a new turn has to
+// show at once.
+TEST_F(SdlRenderTest, ATurnKeptOverFramesLooksAsItDidInItsFirstFrame) {
+    const struct Case {
+        const char* what;
+        Vec3 position;
+        float turn;
+        bool flipX;
+        Color tint;
+        int tolerance;  // a tint is multiplied in before the turn, not after: rounding
+    } cases[] = {
+        {"turned", {0.3f, 0.2f, 0}, 30, false, {1, 1, 1, 1}, 0},
+        {"turned and mirrored", {-1.27f, 0.61f, 0}, -14.49f, true, {1, 1, 1, 1}, 0},
+        {"mirrored only", {1.5f, -0.5f, 0}, 0, true, {1, 1, 1, 1}, 0},
+        {"turned and tinted", {0, 0, 0}, 63, false, {0.5f, 1, 0.25f, 0.5f}, 1},
+        {"over the left edge", {-5.4f, 0, 0}, 20, false, {1, 1, 1, 1}, 0},
+    };
+    constexpr int kHalfBox = 80;  // pixels round the art's centre that it may reach
+    for (const Case& c : cases) {
+        SpriteRenderer& s = sprite("halves", c.position);
+        s.transform().setLocalEulerAngles({0, 0, c.turn});
+        s.setFlip(c.flipX, false);
+        s.setColor(c.tint);
+        const float cx = 512 + c.position.x * 100, cy = 300 + c.position.y * 100;
+        const auto picture = [&] {
+            std::vector<Rgba> pixels;
+            for (float y = cy - kHalfBox; y < cy + kHalfBox; ++y)
+                for (float x = std::max(0.0f, cx - kHalfBox); x < cx + kHalfBox; ++x)
+                    pixels.push_back(shown(x, y));
+            return pixels;
+        };
+        draw();
+        const std::vector<Rgba> first = picture();
+        for (int frame = 0; frame < 3; ++frame) draw();
+        const std::vector<Rgba> later = picture();
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < first.size(); ++i)
+            if (!near(first[i], later[i], c.tolerance)) ++differing;
+        EXPECT_EQ(differing, 0u) << c.what << ": pixels unlike the first frame's";
+        s.transform().setLocalEulerAngles({0, 0, c.turn + 90});
+        draw();
+        EXPECT_NE(picture(), later) << c.what << ": a new turn did not show";
+        scene().destroy(s.gameObject());
+        scene().applyDestruction();
+    }
 }
 
 // Art drawn out of its proportions is made at the size drawn: it must fill its box to the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/tinted_copy.hpp"
+#include "platform/sdl/turned_copies.hpp"
 
 namespace qp {
 
@@ -112,12 +113,10 @@ void Painter::copy(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox
     to = {left, top, std::round(to.x + to.w) - left, std::round(to.y + to.h) - top};
     if (to.w < 1 || to.h < 1) return;
     const int flip = (b.x < a.x ? SDL_FLIP_HORIZONTAL : 0) | (b.y < a.y ? SDL_FLIP_VERTICAL : 0);
-    SDL_Texture* drawn = tinted(raster, tint).texture;
     if (flip == 0) {
-        SDL_RenderCopyF(renderer_, drawn, &from, &to);
+        SDL_RenderCopyF(renderer_, tinted(raster, tint).texture, &from, &to);
     } else {
-        SDL_RenderCopyExF(renderer_, drawn, &from, &to, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        turned(raster, from, to, 0, static_cast<SDL_RendererFlip>(flip), tint);
     }
 }
 
@@ -139,8 +138,26 @@ void Painter::copyTurned(const Raster& raster, const Quad& quad, SDL_Color tint,
     // Output y points down, so an angle from atan2 turns clockwise, as SDL's does.
     const float radians =
         mirrored ? std::atan2(-quad.down.x, quad.down.y) : std::atan2(quad.right.y, quad.right.x);
-    SDL_RenderCopyExF(renderer_, tinted(raster, tint).texture, &from, &to, radians * kRadToDeg,
-                      nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    turned(raster, from, to, radians * kRadToDeg, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE,
+           tint);
+}
+
+// From the raster's turned copy where it has one, copied unturned; else turned as it is drawn.
+void Painter::turned(const Raster& raster, const SDL_Rect& from, const SDL_FRect& to,
+                     double degrees, SDL_RendererFlip flip, SDL_Color tint) {
+    const Turn turn{from, to.w, to.h, degrees, flip, tint};
+    if (const TurnedCopy* copy =
+            raster.turned ? raster.turned->find(renderer_, raster, turn, frame_) : nullptr) {
+        const SDL_Rect at{static_cast<int>(to.x) - copy->origin.x,
+                          static_cast<int>(to.y) - copy->origin.y, copy->width, copy->height};
+        SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
+        return;
+    }
+    SDL_Texture* drawn = tinted(raster, tint).texture;
+    // A turned box leaves its corners bare and its edges part-covered: even opaque art blends
+    // there, or it would cut a dark fringe into what lies under it.
+    if (degrees != 0) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, drawn, &from, &to, degrees, nullptr, flip);
 }
 
 void Painter::geometry(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place,

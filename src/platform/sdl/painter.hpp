@@ -53,6 +53,8 @@ class Painter {
     void copy(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place, UvBox texture);
     void copyTurned(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place,
                     UvBox texture);
+    void turned(const Raster& raster, const SDL_Rect& from, const SDL_FRect& to, double degrees,
+                SDL_RendererFlip flip, SDL_Color tint);
     void geometry(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place,
                   UvBox texture);
 

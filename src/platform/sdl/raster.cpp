@@ -4,6 +4,7 @@
 
 #include "platform/log.hpp"
 #include "platform/sdl/tinted_copy.hpp"
+#include "platform/sdl/turned_copies.hpp"
 
 namespace qp {
 
@@ -50,8 +51,12 @@ TextureHandle opaqueTexture(SDL_Renderer* renderer, SDL_Surface& argb) {
 }  // namespace
 
 OwnedRaster::OwnedRaster(TextureHandle owned, Raster drawn)
-    : texture(std::move(owned)), raster(drawn), tinted(std::make_unique<TintedCopy>()) {
+    : texture(std::move(owned)),
+      raster(drawn),
+      tinted(std::make_unique<TintedCopy>()),
+      turned(std::make_unique<TurnedCopies>()) {
     raster.tinted = tinted.get();
+    raster.turned = turned.get();
 }
 
 OwnedRaster::OwnedRaster(OwnedRaster&&) noexcept = default;
@@ -80,7 +85,7 @@ std::optional<OwnedRaster> uploadSurface(SDL_Renderer* renderer, SDL_Surface& su
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    const Raster raster{texture.get(), argb->w, argb->h, opaque, nullptr};
+    const Raster raster{texture.get(), argb->w, argb->h, opaque};
     return OwnedRaster(std::move(texture), raster);
 }
 

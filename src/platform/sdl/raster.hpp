@@ -11,6 +11,7 @@
 namespace qp {
 
 class TintedCopy;
+class TurnedCopies;
 
 // A texture ready to draw, as the caches hand it out. The cache keeps it alive.
 struct Raster {
@@ -21,6 +22,8 @@ struct Raster {
     bool opaque = false;
     // Its tinted copy, which lives and dies with it; null for a copy itself.
     TintedCopy* tinted = nullptr;
+    // Its turned copies, which live and die with it; null for a copy itself.
+    TurnedCopies* turned = nullptr;
 };
 
 struct OwnedRaster {
@@ -32,6 +35,7 @@ struct OwnedRaster {
     TextureHandle texture;
     Raster raster;
     std::unique_ptr<TintedCopy> tinted;
+    std::unique_ptr<TurnedCopies> turned;
 };
 
 // A texture of the renderer made from `surface`, filtered when scaled; nothing (logged, naming

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/sdl_handles.hpp"
+
+namespace qp {
+
+struct Raster;
+
+// A turned or mirrored draw of a raster, as SDL_RenderCopyEx is asked for it.
+struct Turn {
+    SDL_Rect from{};  // texels
+    float width = 0, height = 0;
+    double degrees = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color tint{255, 255, 255, 255};
+
+    bool operator==(const Turn& other) const;
+};
+
+// A turn's pixels, turned already: copied unturned, with the draw's own top-left corner (cut
+// to whole pixels, as SDL cuts it) at `origin` inside it, it gives what the turn would draw.
+struct TurnedCopy {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    SDL_Point origin{};
+};
+
+// Turned draws of one raster kept as textures of their own. The software renderer turns a
+// texture by making and rotating surfaces on every draw: an arrow stuck in the target costs
+// 25-60 us a frame that way, its turned copy 2 us. Most turns hold for many frames (arrows
+// stuck in a target, a bow at rest); one that changes every frame (an arrow in flight) is never
+// made into a copy. Copies are few and small, and ones left unused are let go.
+class TurnedCopies {
+  public:
+    // At most this many copies of one raster: the least recently drawn one makes way.
+    static constexpr std::size_t kMostCopies = 32;
+    // Turns that would take a copy of more pixels than this are drawn turned every time.
+    static constexpr int kLargestCopy = 256 * 256;
+    // A copy not drawn for this many frames is let go at the raster's next turned draw.
+    static constexpr std::uint64_t kFramesKept = 120;
+
+    // The copy of `source` turned as `turn` says, made when the same turn was asked for in an
+    // earlier frame; null when it is not (yet) worth making, or cannot be made.
+    const TurnedCopy* find(SDL_Renderer* renderer, const Raster& source, const Turn& turn,
+                           std::uint64_t frame);
+    std::size_t copies() const { return made_.size(); }
+
+  private:
+    struct Made {
+        Turn turn;
+        TextureHandle texture;
+        TurnedCopy copy;
+        std::uint64_t drawnFrame = 0;
+    };
+    struct Asked {
+        Turn turn;
+        std::uint64_t frame = 0;
+    };
+
+    void forgetOld(std::uint64_t frame);
+    bool makeRoom(std::uint64_t frame);
+    const TurnedCopy* make(SDL_Renderer* renderer, const Raster& source, const Turn& turn,
+                           std::uint64_t frame);
+
+    std::vector<Made> made_;
+    std::vector<Asked> asked_;
+};
+
+}  // namespace qp
