@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/sdl/raster.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/turned_copies.hpp"
@@ -21,11 +23,12 @@ class TurnedCopiesTest : public ::testing::Test {
         raster_ = std::make_unique<OwnedRaster>(std::move(*uploaded));
     }
 
-    const TurnedCopy* find(double degrees, std::uint64_t frame) {
+    // The whole raster turned, drawn at its own size unless another is given.
+    const TurnedCopy* find(double degrees, std::uint64_t frame, float width = 0, float height = 0) {
         const Raster& r = raster_->raster;
         const Turn turn{{0, 0, r.width, r.height},
-                        static_cast<float>(r.width),
-                        static_cast<float>(r.height),
+                        width != 0 ? width : static_cast<float>(r.width),
+                        height != 0 ? height : static_cast<float>(r.height),
                         degrees};
         return r.turned->find(renderer_.get(), r, turn, frame);
     }
@@ -84,6 +87,20 @@ TEST_F(TurnedCopiesTest, LargeArtIsAlwaysDrawnTurned) {
     useRaster(300);
     find(5, 1);
     EXPECT_EQ(find(5, 2), nullptr);
+    EXPECT_EQ(copies(), 0u);
+}
+
+TEST_F(TurnedCopiesTest, DrawsOfNoSensibleSizeAreNeverCopied) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float width, height;
+    } sizes[] = {{1e30f, 10}, {10, 3e9f}, {nan, 10}, {inf, inf}, {-inf, 10}};
+    for (const auto& size : sizes) {
+        find(15, 1, size.width, size.height);
+        EXPECT_EQ(find(15, 2, size.width, size.height), nullptr)
+            << size.width << " x " << size.height;
+    }
     EXPECT_EQ(copies(), 0u);
 }
 

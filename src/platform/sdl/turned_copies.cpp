@@ -80,6 +80,9 @@ bool TurnedCopies::makeRoom(std::uint64_t frame) {
 // give what the turned draw would have. The tint is multiplied in on the way.
 const TurnedCopy* TurnedCopies::make(SDL_Renderer* renderer, const Raster& source, const Turn& turn,
                                      std::uint64_t frame) {
+    // Checked before any size becomes a whole number: a huge or broken scale must not overflow.
+    const float diagonal = std::hypot(turn.width, turn.height);
+    if (!(diagonal * diagonal <= static_cast<float>(kLargestCopy))) return nullptr;
     const SDL_Point pad = paddingOf(turn);
     const int width = static_cast<int>(turn.width) + 2 * pad.x;
     const int height = static_cast<int>(turn.height) + 2 * pad.y;
