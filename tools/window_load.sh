@@ -24,7 +24,8 @@ ticks="$(getconf CLK_TCK)"
 
 # Clock ticks of CPU the process has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-peak_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
+# Fails once the process has exited: a zombie's status has no memory lines.
+peak_kb() { awk '/^VmHWM/ { print $2; found = 1 } END { exit !found }' "/proc/$1/status"; }
 
 # Runs the game in the background under Xvfb: sets `pid` to the game's own process.
 start_game() {
