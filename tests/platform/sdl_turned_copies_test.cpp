@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "platform/sdl/raster.hpp"
 #include "platform/sdl/sdl_handles.hpp"
@@ -102,6 +104,29 @@ TEST_F(TurnedCopiesTest, DrawsOfNoSensibleSizeAreNeverCopied) {
             << size.width << " x " << size.height;
     }
     EXPECT_EQ(copies(), 0u);
+}
+
+// Copies of 150 x 150 art turned an eighth take 218 x 218 pixels each: eleven fit what all
+// copies together may hold, the twelfth is drawn turned, and the pixels come back when art goes.
+TEST_F(TurnedCopiesTest, AllCopiesTogetherHoldNoMoreThanTheirShare) {
+    const std::size_t before = TurnedCopies::pixelsHeld();
+    std::vector<std::unique_ptr<OwnedRaster>> kept;
+    std::size_t copied = 0, each = 0;
+    for (int picture = 0; picture < 12; ++picture) {
+        useRaster(150);
+        find(45, 1);
+        if (const TurnedCopy* copy = find(45, 2)) {
+            ++copied;
+            each = static_cast<std::size_t>(copy->width) * static_cast<std::size_t>(copy->height);
+        }
+        EXPECT_LE(TurnedCopies::pixelsHeld(), TurnedCopies::kMostPixelsHeld);
+        kept.push_back(std::move(raster_));
+    }
+    ASSERT_GT(each, 0u);
+    EXPECT_EQ(copied, (TurnedCopies::kMostPixelsHeld - before) / each);
+    EXPECT_LT(copied, kept.size()) << "some art was left to be drawn turned";
+    kept.clear();
+    EXPECT_EQ(TurnedCopies::pixelsHeld(), before);
 }
 
 }  // namespace

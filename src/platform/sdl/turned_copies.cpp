@@ -1,6 +1,7 @@
 #include "platform/sdl/turned_copies.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/math.hpp"
@@ -9,6 +10,9 @@
 namespace qp {
 
 namespace {
+
+// Shared by every renderer's copies; renderers on other threads would share it too.
+std::atomic<std::size_t> heldPixels = 0;
 
 // SDL's rotated surface reaches up to a pixel past the turned box on each side; one more for
 // its rounding.
@@ -34,6 +38,15 @@ SDL_Point paddingOf(const Turn& turn) {
 }
 
 }  // namespace
+
+std::size_t TurnedCopies::pixelsHeld() {
+    return heldPixels;
+}
+
+void TurnedCopies::HeldTexture::operator()(SDL_Texture* texture) const {
+    heldPixels -= pixels;
+    SDL_DestroyTexture(texture);
+}
 
 bool Turn::operator==(const Turn& other) const {
     return same(from, other.from) && width == other.width && height == other.height &&
@@ -86,10 +99,14 @@ const TurnedCopy* TurnedCopies::make(SDL_Renderer* renderer, const Raster& sourc
     const SDL_Point pad = paddingOf(turn);
     const int width = static_cast<int>(turn.width) + 2 * pad.x;
     const int height = static_cast<int>(turn.height) + 2 * pad.y;
+    const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (width * height > kLargestCopy || !makeRoom(frame)) return nullptr;
-    TextureHandle texture{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, width, height)};
-    if (!texture) return nullptr;
+    if (heldPixels + pixels > kMostPixelsHeld) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!made) return nullptr;
+    heldPixels += pixels;
+    std::unique_ptr<SDL_Texture, HeldTexture> texture{made, HeldTexture{pixels}};
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     if (SDL_SetRenderTarget(renderer, texture.get()) != 0) return nullptr;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);

@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-#include "platform/sdl/sdl_handles.hpp"
 
 namespace qp {
 
@@ -43,6 +43,12 @@ class TurnedCopies {
     static constexpr int kLargestCopy = 256 * 256;
     // A copy not drawn for this many frames is let go at the raster's next turned draw.
     static constexpr std::uint64_t kFramesKept = 120;
+    // The pixels that the copies of all rasters together may hold (2 MB): a screen of many
+    // turned pictures draws the rest turned rather than add to the game's peak memory.
+    static constexpr std::size_t kMostPixelsHeld = 512 * 1024;
+
+    // The pixels all turned copies hold now.
+    static std::size_t pixelsHeld();
 
     // The copy of `source` turned as `turn` says, made when the same turn was asked for in an
     // earlier frame; null when it is not (yet) worth making, or cannot be made.
@@ -51,9 +57,14 @@ class TurnedCopies {
     std::size_t copies() const { return made_.size(); }
 
   private:
+    // Destroys the copy's texture and gives its pixels back to what all copies may hold.
+    struct HeldTexture {
+        std::size_t pixels = 0;
+        void operator()(SDL_Texture* texture) const;
+    };
     struct Made {
         Turn turn;
-        TextureHandle texture;
+        std::unique_ptr<SDL_Texture, HeldTexture> texture;
         TurnedCopy copy;
         std::uint64_t drawnFrame = 0;
     };
