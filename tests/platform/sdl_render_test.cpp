@@ -24,6 +24,7 @@
 #include "platform/sdl/frame_painter.hpp"
 #include "platform/sdl/offscreen_renderer.hpp"
 #include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/turned_copies.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/text_mesh.hpp"
 #include "platform/ui_button.hpp"
@@ -80,6 +81,34 @@ bool near(Rgba a, Rgba b, int tolerance = 3) {
     const auto close = [&](int x, int y) { return std::abs(x - y) <= tolerance; };
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
 }
+
+// A hidden window of the logical size with a renderer of the kind asked for, and video held as
+// long as it lives: let go after, so that the tests after it in the same process find video as
+// they would have. `renderer` is null, and `why` says why, where this machine has none.
+struct HiddenWindow {
+    explicit HiddenWindow(Uint32 rendererKind) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = SDL_GetError();
+            return;
+        }
+        video = true;
+        window.reset(SDL_CreateWindow("test", 0, 0, 1024, 600, SDL_WINDOW_HIDDEN));
+        if (window) renderer.reset(SDL_CreateRenderer(window.get(), -1, rendererKind));
+        if (!renderer) why = SDL_GetError();
+    }
+    ~HiddenWindow() {
+        renderer.reset();
+        window.reset();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    HiddenWindow(const HiddenWindow&) = delete;
+    HiddenWindow& operator=(const HiddenWindow&) = delete;
+
+    bool video = false;
+    WindowHandle window;
+    RendererHandle renderer;
+    std::string why;
+};
 
 class SdlRenderTest : public ::testing::Test {
   protected:
@@ -376,7 +405,9 @@ TEST_F(SdlRenderTest, ATurnKeptOverFramesLooksAsItDidInItsFirstFrame) {
         };
         draw();
         const std::vector<Rgba> first = picture();
+        const std::size_t held = TurnedCopies::pixelsHeld();
         for (int frame = 0; frame < 3; ++frame) draw();
+        EXPECT_GT(TurnedCopies::pixelsHeld(), held) << c.what << ": no turned copy was made";
         const std::vector<Rgba> later = picture();
         std::size_t differing = 0;
         for (std::size_t i = 0; i < first.size(); ++i)
@@ -388,6 +419,22 @@ TEST_F(SdlRenderTest, ATurnKeptOverFramesLooksAsItDidInItsFirstFrame) {
         scene().destroy(s.gameObject());
         scene().applyDestruction();
     }
+}
+
+// An accelerated renderer turns art as cheaply as it copies it, and to a fraction of a pixel:
+// there a turn held over frames is drawn turned each time, and no turned copy is kept.
+TEST_F(SdlRenderTest, AnAcceleratedWindowKeepsNoTurnedCopies) {
+    const HiddenWindow hidden(SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info{};
+    if (!hidden.renderer || SDL_GetRendererInfo(hidden.renderer.get(), &info) != 0 ||
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        GTEST_SKIP() << "no accelerated renderer here: " << hidden.why;
+    FramePainter inWindow(nullptr);
+    inWindow.drawOn(hidden.renderer.get());
+    sprite("halves", {}).transform().setLocalEulerAngles({0, 0, 30});
+    const std::size_t held = TurnedCopies::pixelsHeld();
+    for (int frame = 0; frame < 4; ++frame) inWindow.paint(engine_);
+    EXPECT_EQ(TurnedCopies::pixelsHeld(), held);
 }
 
 // Art drawn out of its proportions is made at the size drawn: it must fill its box to the
@@ -636,24 +683,16 @@ TEST_F(SdlRenderTest, TheFirstFramesArtStartedBeforeTheRendererIsDrawnExactly) {
 // and faded in colour it shows what the offscreen renderer's art, kept as it was rasterised,
 // shows.
 TEST_F(SdlRenderTest, OpaqueArtInAWindowLooksAsItDoesOffscreen) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    // Let go after the window and renderer below, so that the tests after this one in the same
-    // process find video as they would have.
-    struct VideoHeld {
-        ~VideoHeld() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-    } held;
-    WindowHandle window{SDL_CreateWindow("opaque art", 0, 0, 1024, 600, SDL_WINDOW_HIDDEN)};
-    RendererHandle renderer{window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE)
-                                   : nullptr};
-    if (!renderer) GTEST_SKIP() << "no window with a software renderer here: " << SDL_GetError();
-    if (SDL_GetWindowPixelFormat(window.get()) != SDL_PIXELFORMAT_RGB888)
+    const HiddenWindow hidden(SDL_RENDERER_SOFTWARE);
+    if (!hidden.renderer) GTEST_SKIP() << "no window with a software renderer here: " << hidden.why;
+    if (SDL_GetWindowPixelFormat(hidden.window.get()) != SDL_PIXELFORMAT_RGB888)
         GTEST_SKIP() << "the window's pixels are not XRGB8888 here";
     FramePainter inWindow(nullptr);
-    inWindow.drawOn(renderer.get());
+    inWindow.drawOn(hidden.renderer.get());
     const auto windowPixel = [&](int x, int y) {
         std::uint32_t pixel = 0;
         const SDL_Rect at{x, y, 1, 1};
-        SDL_RenderReadPixels(renderer.get(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        SDL_RenderReadPixels(hidden.renderer.get(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         return Rgba{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
                     static_cast<std::uint8_t>(pixel), 255};
     };

@@ -57,7 +57,20 @@ void tintTexture(const Raster& raster, SDL_Color tint) {
     prepare(raster.texture, raster.opaque, tint);
 }
 
+// Only SDL's software renderer turns a texture slowly. An accelerated one turns as cheaply as it
+// copies, and places a turned draw to a fraction of a pixel, which a turned copy cannot.
+bool turnsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
+
+void Painter::drawOn(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    turnsInSoftware_ = turnsInSoftware(renderer);
+}
 
 // The raster's tinted copy where it has one, drawn untinted; else the raster, tinted.
 const Raster& Painter::tinted(const Raster& raster, SDL_Color& tint) {
@@ -142,12 +155,15 @@ void Painter::copyTurned(const Raster& raster, const Quad& quad, SDL_Color tint,
            tint);
 }
 
-// From the raster's turned copy where it has one, copied unturned; else turned as it is drawn.
+// From the raster's turned copy where it has one (software renderer only), copied unturned;
+// else turned as it is drawn.
 void Painter::turned(const Raster& raster, const SDL_Rect& from, const SDL_FRect& to,
                      double degrees, SDL_RendererFlip flip, SDL_Color tint) {
     const Turn turn{from, to.w, to.h, degrees, flip, tint};
-    if (const TurnedCopy* copy =
-            raster.turned ? raster.turned->find(renderer_, raster, turn, frame_) : nullptr) {
+    const TurnedCopy* copy = turnsInSoftware_ && raster.turned
+                                 ? raster.turned->find(renderer_, raster, turn, frame_)
+                                 : nullptr;
+    if (copy) {
         const SDL_Rect at{static_cast<int>(to.x) - copy->origin.x,
                           static_cast<int>(to.y) - copy->origin.y, copy->width, copy->height};
         SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);

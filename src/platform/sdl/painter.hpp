@@ -32,8 +32,8 @@ struct UvBox {
 // go through triangle geometry, which the software renderer does not filter.
 class Painter {
   public:
-    explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
-    void drawOn(SDL_Renderer* renderer) { renderer_ = renderer; }
+    explicit Painter(SDL_Renderer* renderer) { drawOn(renderer); }
+    void drawOn(SDL_Renderer* renderer);
 
     // The part `texture` of the raster drawn over the part `place` of the quad, tinted.
     void image(const Raster& raster, const Quad& quad, Color tint, UvBox place = {},
@@ -58,7 +58,8 @@ class Painter {
     void geometry(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place,
                   UvBox texture);
 
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
+    bool turnsInSoftware_ = false;
     std::uint64_t frame_ = 0;
 };
 
