@@ -51,10 +51,13 @@ bool untinted(SDL_Color tint) {
     return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
 }
 
-void tintTexture(const Raster& raster, SDL_Color tint) {
+// `fillsBox`: the draw covers every pixel of its box, so opaque art may skip blending. A turned
+// box leaves its corners bare and its edges part-covered: unblended, even opaque art would cut
+// a dark fringe into what lies under it.
+void tintTexture(const Raster& raster, SDL_Color tint, bool fillsBox) {
     SDL_SetTextureColorMod(raster.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(raster.texture, tint.a);
-    prepare(raster.texture, raster.opaque, tint);
+    prepare(raster.texture, raster.opaque && fillsBox, tint);
 }
 
 // Only SDL's software renderer turns a texture slowly. An accelerated one turns as cheaply as it
@@ -73,15 +76,15 @@ void Painter::drawOn(SDL_Renderer* renderer) {
 }
 
 // The raster's tinted copy where it has one, drawn untinted; else the raster, tinted.
-const Raster& Painter::tinted(const Raster& raster, SDL_Color& tint) {
+const Raster& Painter::tinted(const Raster& raster, SDL_Color& tint, bool fillsBox) {
     if (!untinted(tint) && raster.tinted) {
         if (const Raster* copy = raster.tinted->find(renderer_, raster, tint, frame_)) {
             tint = kUntinted;
-            tintTexture(*copy, tint);
+            tintTexture(*copy, tint, fillsBox);
             return *copy;
         }
     }
-    tintTexture(raster, tint);
+    tintTexture(raster, tint, fillsBox);
     return raster;
 }
 
@@ -169,11 +172,8 @@ void Painter::turned(const Raster& raster, const SDL_Rect& from, const SDL_FRect
         SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
         return;
     }
-    SDL_Texture* drawn = tinted(raster, tint).texture;
-    // A turned box leaves its corners bare and its edges part-covered: even opaque art blends
-    // there, or it would cut a dark fringe into what lies under it.
-    if (degrees != 0) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(renderer_, drawn, &from, &to, degrees, nullptr, flip);
+    SDL_RenderCopyExF(renderer_, tinted(raster, tint, degrees == 0).texture, &from, &to, degrees,
+                      nullptr, flip);
 }
 
 void Painter::geometry(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place,

@@ -49,7 +49,7 @@ class Painter {
     void endFrame() { ++frame_; }
 
   private:
-    const Raster& tinted(const Raster& raster, SDL_Color& tint);
+    const Raster& tinted(const Raster& raster, SDL_Color& tint, bool fillsBox = true);
     void copy(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place, UvBox texture);
     void copyTurned(const Raster& raster, const Quad& quad, SDL_Color tint, UvBox place,
                     UvBox texture);

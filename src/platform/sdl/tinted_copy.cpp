@@ -1,14 +1,8 @@
 #include "platform/sdl/tinted_copy.hpp"
 
+#include "platform/sdl/sdl_compare.hpp"
+
 namespace qp {
-
-namespace {
-
-bool same(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-}  // namespace
 
 const Raster* TintedCopy::find(SDL_Renderer* renderer, const Raster& source, SDL_Color tint,
                                std::uint64_t frame) {

@@ -6,6 +6,7 @@
 
 #include "platform/math.hpp"
 #include "platform/sdl/raster.hpp"
+#include "platform/sdl/sdl_compare.hpp"
 
 namespace qp {
 
@@ -17,13 +18,6 @@ std::atomic<std::size_t> heldPixels = 0;
 // SDL's rotated surface reaches up to a pixel past the turned box on each side; one more for
 // its rounding.
 constexpr int kMargin = 2;
-
-bool same(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-bool same(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
 
 // How far the turned box reaches past the unturned one on each side, in whole pixels.
 SDL_Point paddingOf(const Turn& turn) {
@@ -73,7 +67,10 @@ const TurnedCopy* TurnedCopies::find(SDL_Renderer* renderer, const Raster& sourc
 }
 
 // Turns asked for only before the last frame did not hold; copies not drawn lately are let go.
+// Once a frame is enough, however many times the raster is drawn turned in it.
 void TurnedCopies::forgetOld(std::uint64_t frame) {
+    if (frame == forgotUpTo_) return;
+    forgotUpTo_ = frame;
     std::erase_if(asked_, [&](const Asked& a) { return a.frame + 1 < frame; });
     std::erase_if(made_, [&](const Made& m) { return m.drawnFrame + kFramesKept < frame; });
 }
@@ -100,7 +97,7 @@ const TurnedCopy* TurnedCopies::make(SDL_Renderer* renderer, const Raster& sourc
     const int width = static_cast<int>(turn.width) + 2 * pad.x;
     const int height = static_cast<int>(turn.height) + 2 * pad.y;
     const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (width * height > kLargestCopy || !makeRoom(frame)) return nullptr;
+    if (pixels > kLargestCopy || !makeRoom(frame)) return nullptr;
     if (heldPixels + pixels > kMostPixelsHeld) return nullptr;
     SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, width, height);

@@ -40,7 +40,7 @@ class TurnedCopies {
     // At most this many copies of one raster: the least recently drawn one makes way.
     static constexpr std::size_t kMostCopies = 32;
     // Turns that would take a copy of more pixels than this are drawn turned every time.
-    static constexpr int kLargestCopy = 256 * 256;
+    static constexpr std::size_t kLargestCopy = 256 * 256;
     // A copy not drawn for this many frames is let go at the raster's next turned draw.
     static constexpr std::uint64_t kFramesKept = 120;
     // The pixels that the copies of all rasters together may hold (2 MB): a screen of many
@@ -80,6 +80,7 @@ class TurnedCopies {
 
     std::vector<Made> made_;
     std::vector<Asked> asked_;
+    std::uint64_t forgotUpTo_ = 0;
 };
 
 }  // namespace qp
