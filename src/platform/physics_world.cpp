@@ -50,6 +50,7 @@ constexpr float kOutlineTolerance = 1e-4f;
 constexpr float kFriction = 0.6f;
 // Per unit of mass: the least turning inertia a body is given.
 constexpr float kLeastInertia = 1e-5f;
+constexpr std::size_t kCacheLine = 64;
 
 b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
@@ -106,13 +107,14 @@ Collider* colliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider*>(fixture->GetUserData().pointer & ~kTagBits);
 }
 
-// A collider's box as it lies in the frame of the body that carries it.
+// A collider's box as it lies in the frame of the body that carries it. What every step reads
+// comes first: a steady collider's step reads nothing else of it.
 struct Outline {
-    std::array<b2Vec2, 4> corners{};
-    float zOffset = 0;    // of the box centre from the body object's depth
-    float halfDepth = 0;  // along z
     float halfThinnest = 0;
     bool hasArea = false;
+    float zOffset = 0;    // of the box centre from the body object's depth
+    float halfDepth = 0;  // along z
+    std::array<b2Vec2, 4> corners{};
 };
 
 Outline finish(Outline o, float depth) {
@@ -177,10 +179,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
         bool refused = false;  // the transform holds something that is not a number
     };
 
+    // Slots begin on a cache line, with what every step reads at the front and what only
+    // joining and leaving read at the back: a crowd of bubbles is stepped from fewer lines.
+    //
     // Each slot keeps its component both as itself and as a PhysicsComponent: a component
     // leaves from its base destructor, when converting between the two is no longer allowed.
-    struct Body {
-        PhysicsComponent* component;
+    struct alignas(kCacheLine) Body {
         Rigidbody* rigidbody;
         b2Body* body;
         Pose seen;
@@ -191,36 +195,40 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
         Vec3 scale;
         std::size_t components = 0;  // on the object
         bool inWorld = false;
-        b2Transform start;
-        float startAngle = 0;
-        float halfThinnest = 0;
-        unsigned settingsVersion = 0;
         bool settled = false;  // settings applied at least once
         bool massStale = true;
         bool fast = false;  // moved far enough in the last step to have its path checked
+        unsigned settingsVersion = 0;
+        b2Transform start;
+        float startAngle = 0;
+        float halfThinnest = 0;
+        std::uint64_t preparedFor = 0;  // steps + 1 when the step ahead was prepared in its pass
+        Collider* sole = nullptr;       // its one linked collider, when that is on its own object
+        std::vector<ConstantForce*> pushers;
+        PhysicsComponent* component;
         // What refers to this body, so that letting go of it touches only those: colliders
         // on its object, carried by it or outlined in its frame, and forces pushing it.
         std::vector<Collider*> linked;
-        std::vector<ConstantForce*> pushers;
     };
 
-    struct Shape {
-        PhysicsComponent* component;
+    struct alignas(kCacheLine) Shape {
         Collider* collider;
         Rigidbody* ownBody = nullptr;  // a rigid body on the collider's own object
         b2Body* staticBody = nullptr;  // its own body while no rigid body carries it
         b2Fixture* fixture = nullptr;
-        Pose seen;  // of its object, while static
-        Outline outline;
         const Rigidbody* outlinedFor = nullptr;  // whose frame the outline is in; null: its own
-        bool outlined = false;
         unsigned version = 0;
+        bool outlined = false;
+        bool heard = false;              // a behaviour on its object hears contacts
+        std::uint64_t keptFor = 0;       // steps + 1 when its body's pass found it steady
+        std::size_t componentsSeen = 0;  // on its object when `heard` was worked out
         Vec3 scale;
         Quat outlineTilt;
         float baseZ = 0;
+        Outline outline;
+        Pose seen;  // of its object, while static
+        PhysicsComponent* component;
         std::vector<Collider*> ignored;
-        bool heard = false;              // a behaviour on its object hears contacts
-        std::size_t componentsSeen = 0;  // on its object when `heard` was worked out
     };
 
     struct Push {
@@ -255,10 +263,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     void releasePush(std::size_t index);
     void link(const Rigidbody* rb, Collider* c);
     void unlink(const Rigidbody* rb, Collider* c);
+    void findSole(Body& b);
     template <class Slot>
     void removeSlot(std::vector<Slot>& slots, std::size_t index);
 
-    void prepareBodies();
+    void prepareBodies(float dt);
+    void prepareBody(Body& b);
+    bool keepSteady(Shape& s, Body& b);
+    bool outlineHolds(const Shape& s, Vec3 scale, Quat tilt) const;
+    void prepareWaitingBodies(float dt);
+    void revisit(Body& b);
     void applySettings(Body& b);
     void follow(const Transform& t, b2Body* body, Pose& seen);
     void followTransform(Body& b);
@@ -275,6 +289,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     void dropFixture(Shape& s);
     void markMassStale(b2Body* body);
     void prepareForStep(Body& b, float dt);
+    void chooseBullet(Body& b, float dt);
     void applyMass(Body& b);
     void applyForces(Body& b, Vec2 pending);
     static void orderPushers(Body& b);
@@ -309,6 +324,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     std::vector<Began> began;
     std::vector<b2Fixture*> found;
     std::vector<Collider*> near;
+    std::vector<std::size_t> waiting;    // bodies to prepare after the shapes' pass
+    std::vector<std::size_t> revisited;  // bodies prepared early that the shapes' pass changed
     std::uint64_t steps = 0;  // taken so far: a collider placed after an earlier one is out of date
 };
 
@@ -389,7 +406,7 @@ void PhysicsWorld::Impl::adoptBody(Rigidbody& rb) {
     def.allowSleep = false;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     rb.slot_ = static_cast<int>(bodies.size());
-    bodies.push_back({.component = &rb, .rigidbody = &rb, .body = world.CreateBody(&def)});
+    bodies.push_back({.rigidbody = &rb, .body = world.CreateBody(&def), .component = &rb});
     GameObject& object = rb.gameObject();
     for (Collider* c : object.getComponents<Collider>()) {
         if (c->world_ != &owner) continue;
@@ -414,18 +431,28 @@ void PhysicsWorld::Impl::orderPushers(Body& b) {
 
 void PhysicsWorld::Impl::link(const Rigidbody* rb, Collider* c) {
     if (!rb || rb->world_ != &owner) return;
-    std::vector<Collider*>& linked = bodies[rb->slot_].linked;
-    if (std::find(linked.begin(), linked.end(), c) == linked.end()) linked.push_back(c);
+    Body& b = bodies[rb->slot_];
+    if (std::find(b.linked.begin(), b.linked.end(), c) == b.linked.end()) b.linked.push_back(c);
+    findSole(b);
 }
 
 void PhysicsWorld::Impl::unlink(const Rigidbody* rb, Collider* c) {
-    if (rb && rb->world_ == &owner) std::erase(bodies[rb->slot_].linked, c);
+    if (!rb || rb->world_ != &owner) return;
+    Body& b = bodies[rb->slot_];
+    std::erase(b.linked, c);
+    findSole(b);
+}
+
+// A body whose only collider is on its own object (a bubble) can be stepped from one visit.
+void PhysicsWorld::Impl::findSole(Body& b) {
+    const bool sole = b.linked.size() == 1 && shapes[b.linked[0]->slot_].ownBody == b.rigidbody;
+    b.sole = sole ? b.linked[0] : nullptr;
 }
 
 void PhysicsWorld::Impl::adoptShape(Collider& c) {
     c.slot_ = static_cast<int>(shapes.size());
     shapes.push_back(
-        {.component = &c, .collider = &c, .ownBody = c.gameObject().getComponent<Rigidbody>()});
+        {.collider = &c, .ownBody = c.gameObject().getComponent<Rigidbody>(), .component = &c});
     link(shapes.back().ownBody, &c);
 }
 
@@ -511,18 +538,76 @@ void PhysicsWorld::Impl::removeSlot(std::vector<Slot>& slots, std::size_t index)
 // ---------------------------------------------------------------------------------------------
 // [before]
 
-void PhysicsWorld::Impl::prepareBodies() {
-    for (Body& b : bodies) {
-        const GameObject& object = b.rigidbody->gameObject();
-        b.inWorld = present(object);
-        if (b.body->IsEnabled() != b.inWorld) b.body->SetEnabled(b.inWorld);
-        if (!b.inWorld) continue;
-        b.components = object.components().size();
-        applySettings(b);
-        followTransform(b);
-        pushMotion(b);
-        b.halfThinnest = std::numeric_limits<float>::infinity();
+// A crowd of bodies outgrows the cache, so each pass over it reads every body from memory
+// again. A body with a steady collider of its own is therefore made ready for the step in its
+// first pass; the others wait until the shapes' pass has run. Box2D is given the same changes in
+// the same order either way: what moves to the first pass acts on its own body alone.
+void PhysicsWorld::Impl::prepareBodies(float dt) {
+    waiting.clear();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Body& b = bodies[i];
+        prepareBody(b);
+        if (b.sole && keepSteady(shapes[b.sole->slot_], b)) {
+            prepareForStep(b, dt);
+            b.preparedFor = steps + 1;
+        } else {
+            waiting.push_back(i);
+        }
     }
+}
+
+void PhysicsWorld::Impl::prepareBody(Body& b) {
+    const GameObject& object = b.rigidbody->gameObject();
+    b.inWorld = present(object);
+    if (b.body->IsEnabled() != b.inWorld) b.body->SetEnabled(b.inWorld);
+    if (!b.inWorld) return;
+    b.components = object.components().size();
+    applySettings(b);
+    followTransform(b);
+    pushMotion(b);
+    b.halfThinnest = std::numeric_limits<float>::infinity();
+}
+
+// What the shapes' pass would do for a collider on the body's own object that asks nothing new
+// of Box2D; one that does is left to that pass. Making a collider a trigger changes its version,
+// which the outline is checked against.
+bool PhysicsWorld::Impl::keepSteady(Shape& s, Body& b) {
+    const Collider& c = *s.collider;
+    if (!b.inWorld || !c.enabled() || s.ownBody != b.rigidbody || s.staticBody || !s.fixture)
+        return false;
+    if (s.fixture->GetBody() != b.body) return false;
+    if (b.components != s.componentsSeen || c.attached_ != b.rigidbody) return false;
+    if (!s.outline.hasArea || !outlineHolds(s, b.scale, b.seen.tilt)) return false;
+    b.halfThinnest = std::min(b.halfThinnest, s.outline.halfThinnest);
+    s.baseZ = b.position.z;
+    s.keptFor = steps + 1;
+    return true;
+}
+
+// For a collider outlined in its own frame: whether the outline it has still fits.
+bool PhysicsWorld::Impl::outlineHolds(const Shape& s, Vec3 scale, Quat tilt) const {
+    return s.outlined && !s.outlinedFor && s.version == s.collider->version_ && scale == s.scale &&
+           close(tilt, s.outlineTilt);
+}
+
+// Only what the shapes' pass can change on a body prepared early is done again: its mass, and
+// whether it moves too fast for its thinnest collider.
+void PhysicsWorld::Impl::prepareWaitingBodies(float dt) {
+    for (std::size_t i : waiting) prepareForStep(bodies[i], dt);
+    for (std::size_t i : revisited) {
+        Body& b = bodies[i];
+        if (!b.body->IsEnabled()) continue;
+        applyMass(b);
+        chooseBullet(b, dt);
+    }
+    revisited.clear();
+}
+
+// Marks a body prepared early that the shapes' pass changed, once.
+void PhysicsWorld::Impl::revisit(Body& b) {
+    if (b.preparedFor != steps + 1) return;
+    b.preparedFor = 0;
+    revisited.push_back(static_cast<std::size_t>(&b - bodies.data()));
 }
 
 void PhysicsWorld::Impl::applySettings(Body& b) {
@@ -590,7 +675,8 @@ void PhysicsWorld::Impl::pushMotion(Body& b) {
 }
 
 void PhysicsWorld::Impl::prepareShapes() {
-    for (Shape& s : shapes) prepareShape(s);
+    for (Shape& s : shapes)
+        if (s.keptFor != steps + 1) prepareShape(s);
 }
 
 // A collider on its body's own object is in the world exactly when the body is.
@@ -620,7 +706,10 @@ void PhysicsWorld::Impl::prepareShape(Shape& s) {
     if (c.attached_ != carrier) c.attached_ = carrier;  // a line left clean needs no writing back
     if (carrier) {
         Body& b = bodies[carrier->slot_];
-        b.halfThinnest = std::min(b.halfThinnest, s.outline.halfThinnest);
+        if (s.outline.halfThinnest < b.halfThinnest) {
+            b.halfThinnest = s.outline.halfThinnest;
+            revisit(b);
+        }
         s.baseZ = b.position.z;
     } else {
         s.baseZ = s.seen.position.z;
@@ -669,9 +758,7 @@ bool PhysicsWorld::Impl::refreshOutline(Shape& s, const Rigidbody* carrier, cons
     } else {
         const Vec3 scale = own ? own->scale : c.transform().lossyScale();
         const Quat tilt = carrier ? bodies[carrier->slot_].seen.tilt : s.seen.tilt;
-        if (s.outlined && !s.outlinedFor && s.version == c.version_ && scale == s.scale &&
-            close(tilt, s.outlineTilt))
-            return false;
+        if (outlineHolds(s, scale, tilt)) return false;
         s.version = c.version_;
         s.scale = scale;
         s.outlineTilt = tilt;
@@ -721,8 +808,11 @@ void PhysicsWorld::Impl::dropFixture(Shape& s) {
 }
 
 void PhysicsWorld::Impl::markMassStale(b2Body* body) {
-    if (auto* rb = reinterpret_cast<Rigidbody*>(body->GetUserData().pointer))
-        bodies[rb->slot_].massStale = true;
+    auto* rb = reinterpret_cast<Rigidbody*>(body->GetUserData().pointer);
+    if (!rb) return;
+    Body& b = bodies[rb->slot_];
+    b.massStale = true;
+    revisit(b);
 }
 
 // Forces given to a body that is out of the world are dropped, not kept for its return. The
@@ -734,12 +824,16 @@ void PhysicsWorld::Impl::prepareForStep(Body& b, float dt) {
     rb.pendingAcceleration_ = {};
     if (!b.body->IsEnabled()) return;
     applyMass(b);
-    const float reach = b.body->GetLinearVelocity().Length() * dt;
-    const bool bullet = b.body->GetType() == b2_dynamicBody && reach > b.halfThinnest;
-    if (b.body->IsBullet() != bullet) b.body->SetBullet(bullet);
+    chooseBullet(b, dt);
     b.start = b.body->GetTransform();
     b.startAngle = b.body->GetAngle();
     if (b.body->GetType() == b2_dynamicBody) applyForces(b, pending);
+}
+
+void PhysicsWorld::Impl::chooseBullet(Body& b, float dt) {
+    const float reach = b.body->GetLinearVelocity().Length() * dt;
+    const bool bullet = b.body->GetType() == b2_dynamicBody && reach > b.halfThinnest;
+    if (b.body->IsBullet() != bullet) b.body->SetBullet(bullet);
 }
 
 // Box2D derives mass from shape areas; the game gives it directly, keeping the distribution
@@ -1081,9 +1175,9 @@ std::vector<Vec2> PhysicsWorld::predictPath(const Rigidbody& body, Vec2 start, V
 void PhysicsWorld::step(float dt) {
     claimPending();
     Impl& w = *impl_;
-    w.prepareBodies();
+    w.prepareBodies(dt);
     w.prepareShapes();
-    for (auto& b : w.bodies) w.prepareForStep(b, dt);
+    w.prepareWaitingBodies(dt);
     w.world.Step(dt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     w.finishBodies();
     ++w.steps;
