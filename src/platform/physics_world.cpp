@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/behaviour.hpp"
@@ -186,6 +187,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     // leaves from its base destructor, when converting between the two is no longer allowed.
     struct alignas(kCacheLine) Body {
         Rigidbody* rigidbody;
+        GameObject* object;  // the rigid body's, kept here to spare a visit to the component
         b2Body* body;
         Pose seen;
         Vec3 position;  // of the object at this step, depth included
@@ -204,6 +206,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
         float halfThinnest = 0;
         std::uint64_t preparedFor = 0;  // steps + 1 when the step ahead was prepared in its pass
         Collider* sole = nullptr;       // its one linked collider, when that is on its own object
+        ConstantForce* solePusher = nullptr;  // its one force, read without visiting the list
         std::vector<ConstantForce*> pushers;
         PhysicsComponent* component;
         // What refers to this body, so that letting go of it touches only those: colliders
@@ -292,7 +295,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
     void chooseBullet(Body& b, float dt);
     void applyMass(Body& b);
     void applyForces(Body& b, Vec2 pending);
-    static void orderPushers(Body& b);
+    static void refreshPushers(Body& b);
 
     void finishBodies();
     void holdFrozenAxes(Body& b);
@@ -406,8 +409,9 @@ void PhysicsWorld::Impl::adoptBody(Rigidbody& rb) {
     def.allowSleep = false;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     rb.slot_ = static_cast<int>(bodies.size());
-    bodies.push_back({.rigidbody = &rb, .body = world.CreateBody(&def), .component = &rb});
     GameObject& object = rb.gameObject();
+    bodies.push_back(
+        {.rigidbody = &rb, .object = &object, .body = world.CreateBody(&def), .component = &rb});
     for (Collider* c : object.getComponents<Collider>()) {
         if (c->world_ != &owner) continue;
         shapes[c->slot_].ownBody = &rb;
@@ -418,15 +422,17 @@ void PhysicsWorld::Impl::adoptBody(Rigidbody& rb) {
         pushes[f->slot_].target = &rb;
         bodies.back().pushers.push_back(f);
     }
-    orderPushers(bodies.back());
+    refreshPushers(bodies.back());
 }
 
 // A body's forces are kept in the order of the world's list of forces, so that several on one
 // body are summed in that order whatever order they came to it in: the same forces give the
-// same bits. A force made later goes to the end of both lists.
-void PhysicsWorld::Impl::orderPushers(Body& b) {
+// same bits. A force made later goes to the end of both lists. A force alone on its body is also
+// kept in the body's slot, so that a bubble's step does not visit the list.
+void PhysicsWorld::Impl::refreshPushers(Body& b) {
     std::sort(b.pushers.begin(), b.pushers.end(),
               [](const ConstantForce* x, const ConstantForce* y) { return x->slot_ < y->slot_; });
+    b.solePusher = b.pushers.size() == 1 ? b.pushers[0] : nullptr;
 }
 
 void PhysicsWorld::Impl::link(const Rigidbody* rb, Collider* c) {
@@ -460,8 +466,10 @@ void PhysicsWorld::Impl::adoptPush(ConstantForce& f) {
     f.slot_ = static_cast<int>(pushes.size());
     pushes.push_back(
         {.component = &f, .force = &f, .target = f.gameObject().getComponent<Rigidbody>()});
-    if (const Rigidbody* target = pushes.back().target; target && target->world_ == &owner)
+    if (const Rigidbody* target = pushes.back().target; target && target->world_ == &owner) {
         bodies[target->slot_].pushers.push_back(&f);
+        refreshPushers(bodies[target->slot_]);
+    }
 }
 
 // Called from the component's base destructor: only what the world itself holds is touched,
@@ -518,12 +526,14 @@ void PhysicsWorld::Impl::releaseShape(std::size_t index) {
 // The last force takes the place of the one let go, so its body's order may change.
 void PhysicsWorld::Impl::releasePush(std::size_t index) {
     const Push& p = pushes[index];
-    if (p.target && p.target->world_ == &owner)
+    if (p.target && p.target->world_ == &owner) {
         std::erase(bodies[p.target->slot_].pushers, p.force);
+        refreshPushers(bodies[p.target->slot_]);
+    }
     removeSlot(pushes, index);
     if (index == pushes.size()) return;
     if (const Rigidbody* moved = pushes[index].target; moved && moved->world_ == &owner)
-        orderPushers(bodies[moved->slot_]);
+        refreshPushers(bodies[moved->slot_]);
 }
 
 template <class Slot>
@@ -557,7 +567,7 @@ void PhysicsWorld::Impl::prepareBodies(float dt) {
 }
 
 void PhysicsWorld::Impl::prepareBody(Body& b) {
-    const GameObject& object = b.rigidbody->gameObject();
+    const GameObject& object = *b.object;
     b.inWorld = present(object);
     if (b.body->IsEnabled() != b.inWorld) b.body->SetEnabled(b.inWorld);
     if (!b.inWorld) return;
@@ -647,10 +657,10 @@ void PhysicsWorld::Impl::follow(const Transform& t, b2Body* body, Pose& seen) {
 }
 
 void PhysicsWorld::Impl::followTransform(Body& b) {
-    follow(b.rigidbody->transform(), b.body, b.seen);
+    follow(b.object->transform(), b.body, b.seen);
     b.position = b.seen.position;
     b.rotation = b.seen.rotation;
-    b.scale = b.rigidbody->transform().lossyScale();
+    b.scale = b.object->transform().lossyScale();
 }
 
 void PhysicsWorld::Impl::pushMotion(Body& b) {
@@ -861,7 +871,9 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
 // is.
 void PhysicsWorld::Impl::applyForces(Body& b, Vec2 pending) {
     b.body->ApplyForceToCenter(toB2(pending), true);
-    for (const ConstantForce* f : b.pushers)
+    const std::span<ConstantForce* const> forces =
+        b.solePusher ? std::span(&b.solePusher, 1) : std::span(b.pushers);
+    for (const ConstantForce* f : forces)
         if (f->enabled()) b.body->ApplyForceToCenter(toB2(f->force().xy()), true);
 }
 
@@ -908,7 +920,7 @@ void PhysicsWorld::Impl::writeBack(Body& b) {
     const b2Vec2 p = b.body->GetPosition();
     const float angle = b.body->GetAngle();
     if (p == b.start.p && angle == b.startAngle) return;
-    Transform& t = b.rigidbody->transform();
+    Transform& t = b.object->transform();
     t.setPosition({p.x, p.y, b.position.z});
     if (angle != b.startAngle)
         t.setRotation(Quat::axisAngle({0, 0, 1}, (angle - b.startAngle) * kRadToDeg) * b.rotation);

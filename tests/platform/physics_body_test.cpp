@@ -278,6 +278,33 @@ TEST_F(PhysicsBodyTest, SeveralForcesOnABodyAreSummedInTheWorldsOrder) {
     EXPECT_FLOAT_EQ(rb.velocity().y, h) << "-1e8 now comes first in the world's list";
 }
 
+// One force alone on a body is read from the body's own slot, several from its list: each push
+// lasts exactly as long as its force, however the body goes from one to several and back.
+TEST_F(PhysicsBodyTest, ForcesPushExactlyWhileTheyAreThere) {
+    GameObject& o = bodyObject(RigidbodyDef{.useGravity = false});
+    Rigidbody& rb = *o.getComponent<Rigidbody>();
+    auto expectPush = [&](Vec3 force, const char* what) {
+        rb.setVelocity({});
+        steps(1);
+        EXPECT_NEAR(rb.velocity().x, force.x * h, 1e-6f) << what;
+        EXPECT_NEAR(rb.velocity().y, force.y * h, 1e-6f) << what;
+    };
+    ConstantForce& first = o.addComponent<ConstantForce>(Vec3{1, 0, 0});
+    expectPush({1, 0, 0}, "one force");
+    ConstantForce& second = o.addComponent<ConstantForce>(Vec3{0, 2, 0});
+    expectPush({1, 2, 0}, "two forces");
+    o.removeComponent(first);
+    frames(1);
+    expectPush({0, 2, 0}, "the one left pushes alone");
+    o.removeComponent(second);
+    frames(1);
+    expectPush({0, 0, 0}, "a force let go pushes no more");
+    ConstantForce& third = o.addComponent<ConstantForce>(Vec3{-3, 0, 0});
+    expectPush({-3, 0, 0}, "a new force alone");
+    third.setEnabled(false);
+    expectPush({0, 0, 0}, "switched off");
+}
+
 TEST_F(PhysicsBodyTest, BadValuesAreRefusedAndTheOldOnesKept) {
     Rigidbody& rb = body({.mass = 2});
     rb.setMass(0);
