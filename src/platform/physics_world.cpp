@@ -201,6 +201,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2QueryCallback 
         bool massStale = true;
         bool fast = false;  // moved far enough in the last step to have its path checked
         unsigned settingsVersion = 0;
+        int constraints = 0;  // the rigid body's, as its settings were last applied
         b2Transform start;
         float startAngle = 0;
         float halfThinnest = 0;
@@ -631,6 +632,7 @@ void PhysicsWorld::Impl::applySettings(Body& b) {
     b.body->SetLinearDamping(def.drag);
     b.body->SetAngularDamping(def.angularDrag);
     b.body->SetGravityScale(def.useGravity ? 1.0f : 0.0f);
+    b.constraints = def.constraints;
     b.settingsVersion = rb.settingsVersion_;
     b.settled = true;
     b.massStale = true;
@@ -676,7 +678,7 @@ void PhysicsWorld::Impl::pushMotion(Body& b) {
     b2Vec2 v = rb.motionChanged_ ? toB2(rb.velocity_) : b.body->GetLinearVelocity();
     float w = rb.motionChanged_ ? rb.angularVelocity_ : b.body->GetAngularVelocity();
     rb.motionChanged_ = false;
-    const int mask = rb.def_.constraints;
+    const int mask = b.constraints;
     if (mask & RigidbodyConstraints::kFreezePositionX) v.x = 0;
     if (mask & RigidbodyConstraints::kFreezePositionY) v.y = 0;
     if (mask & RigidbodyConstraints::kFreezeRotationZ) w = 0;
@@ -896,7 +898,7 @@ void PhysicsWorld::Impl::finishBodies() {
 
 // Box2D cannot lock one axis of a body, so a frozen axis is put back after the step.
 void PhysicsWorld::Impl::holdFrozenAxes(Body& b) {
-    const int mask = b.rigidbody->def_.constraints;
+    const int mask = b.constraints;
     const bool holdX = mask & RigidbodyConstraints::kFreezePositionX;
     const bool holdY = mask & RigidbodyConstraints::kFreezePositionY;
     if (!holdX && !holdY) return;
