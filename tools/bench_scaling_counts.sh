@@ -13,7 +13,7 @@
 # Usage: tools/bench_scaling_counts.sh [last-level cache in MB] [path to quiverpop_bench]
 #   cache  default 8: the part of this machine's shared 32 MB a busy neighbour leaves
 #   bench  default build/bench/quiverpop_bench
-# Needs valgrind (Debian package valgrind). Takes a few minutes: the three counts run at once.
+# Needs valgrind (Debian package valgrind). The three counts run at once, in under a minute.
 set -euo pipefail
 cache_mb="${1:-8}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
