@@ -90,7 +90,7 @@ TYPED_TEST(BlinkEffectTest, ASpellOfNoLengthEndsAtTheNextFrame) {
 TEST(BlinkEffectWithoutSpriteTest, LogsTheObjectAndStopsBlinking) {
     const test::LogCapture log;
     {
-        Engine engine({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1});
+        Engine engine(test::testEngineConfig());
         HeadlessDriver driver(engine);
         engine.scene().load([](Scene& s) { s.create("bare star").addComponent<BlinkEffect>(); });
         driver.stepFrames(120);

@@ -226,7 +226,7 @@ TEST_F(ShareTest, ANullFromTheJavaSideStopsTheShareAndSaysSo) {
 }
 
 TEST(ShareButtonTest, NeedsTheOverlayBuiltFirst) {
-    Engine engine({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1});
+    Engine engine(test::testEngineConfig());
     GameObject& panel = engine.scene().create("panel");
     EXPECT_EQ(scene::addShareButton(panel, {0, 0}), nullptr);
     EXPECT_EQ(panel.childCount(), 0);

@@ -153,7 +153,7 @@ TEST_F(DeviceTest, QuitEndsTheRun) {
 }
 
 TEST(AdsTest, InterstitialsAskedOfAdMobAreCounted) {
-    Engine engine({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1});
+    Engine engine(test::testEngineConfig());
     engine.scene().create("AdMob").addComponent<AdsComponent>();
     auto* ads = engine.scene().find("AdMob")->getComponent<AdsComponent>();
     ASSERT_NE(ads, nullptr);

@@ -23,8 +23,7 @@ constexpr int kStepsAfterTheChange = 60;
 // which keeps the body on the waiting path without changing what is simulated.
 class Twin {
   public:
-    explicit Twin(bool general)
-        : engine_({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1}), driver_(engine_) {
+    explicit Twin(bool general) : engine_(test::testEngineConfig()), driver_(engine_) {
         GameObject& floor = engine_.scene().create("floor");
         floor.addComponent<BoxCollider>(BoxColliderDef{.size = {40, 1, 1}});
         body_ = &engine_.scene().create("body");

@@ -155,7 +155,7 @@ std::vector<Particle> runEmitter(Engine& engine, int frames) {
 }
 
 TEST_F(RenderModelTest, ParticlesRepeatWithTheSeedAndLiveTheirLifetime) {
-    Engine twin({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1});
+    Engine twin(test::testEngineConfig());
     const std::vector<Particle> mine = runEmitter(engine_, 60);
     const std::vector<Particle> theirs = runEmitter(twin, 60);
     ASSERT_EQ(mine.size(), theirs.size());

@@ -8,11 +8,15 @@
 
 namespace qp::test {
 
-// An engine with an in-memory store, the shipped assets and a fixed 1/60 s frame.
+// An engine with an in-memory store, the shipped assets and a fixed seed.
+inline EngineConfig testEngineConfig() {
+    return {.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1};
+}
+
+// Such an engine with a fixed 1/60 s frame.
 class EngineTest : public ::testing::Test {
   protected:
-    EngineTest()
-        : engine_({.assets = QP_TEST_ASSETS, .storeFile = {}, .seed = 1}), driver_(engine_) {}
+    EngineTest() : engine_(testEngineConfig()), driver_(engine_) {}
 
     Scene& scene() { return engine_.scene(); }
     void frames(int n) { driver_.stepFrames(n); }
